@@ -1,0 +1,101 @@
+// The DOS services the program calls, as typed calls that return DOS
+// error codes (0 = success). The current directory of the host is DOS's
+// current directory; names are matched case-insensitively, as DOS does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine/interrupts.h"
+
+namespace dos {
+
+// DOS error codes used here.
+enum ErrorCode : uint16_t {
+  kNoError = 0,
+  kInvalidFunction = 1,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kInsufficientMemory = 8,
+  kInvalidBlock = 9,
+  kWriteProtected = 19,
+  kGeneralFailure = 31,
+  kNoMoreFiles = 18,
+};
+
+// Access modes of the open call (function 3Dh, AL).
+enum AccessMode : uint8_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
+
+// --- Files (functions 3Ch, 3Dh, 3Eh, 3Fh, 40h) ---------------------------
+uint16_t CreateFile(const std::string& name, uint16_t& handle);
+uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle);
+uint16_t CloseFile(uint16_t handle);
+// Reads one byte; bytes_read is 0 at the end of the file.
+uint16_t ReadFileByte(uint16_t handle, uint8_t& value, uint16_t& bytes_read);
+// Writes one byte; bytes_written is 0 when the disk is full.
+uint16_t WriteFileByte(uint16_t handle, uint8_t value, uint16_t& bytes_written);
+// Closes every open handle (the end of a process; used by tests too).
+void CloseAllFiles();
+
+// --- Directory search (functions 4Eh, 4Fh) -------------------------------
+// DOS keeps the state of a search in the disk transfer area; this is ours.
+struct SearchRecord {
+  std::string name;  // the entry found, as stored (at most 12 characters)
+  uint8_t attribute = 0;
+  std::vector<std::string> pending;  // entries still to be reported
+};
+constexpr uint8_t kAttributeReadOnly = 0x01;
+constexpr uint8_t kAttributeHidden = 0x02;
+constexpr uint8_t kAttributeSystem = 0x04;
+constexpr uint8_t kAttributeDirectory = 0x10;
+constexpr uint8_t kAttributeArchive = 0x20;
+uint16_t FindFirst(const std::string& mask, uint8_t attribute, SearchRecord& record);
+uint16_t FindNext(SearchRecord& record);
+// True when name is an 8.3 name matched by the wildcard mask (DOS rules:
+// '?' one character, '*' the rest of the name or extension part).
+bool MatchesMask(const std::string& mask, const std::string& name);
+// True for names that fit 8.3: 1-8 characters, optionally a dot and 1-3 more.
+bool IsShortName(const std::string& name);
+
+// --- Memory blocks (functions 48h, 49h) ----------------------------------
+// Allocate: paragraphs in BX. On success AX = segment of the block; on
+// failure BX = the largest block available and the error code is returned.
+uint16_t AllocateMemory(uint16_t& paragraphs_bx, uint16_t& segment_ax);
+uint16_t FreeMemory(uint16_t segment_es);
+// A fresh memory arena (tests); the limit is the free paragraphs to offer.
+void ResetMemoryArena();
+void LimitFreeMemory(uint16_t paragraphs);
+
+// --- Interrupt vectors (function 35h) ------------------------------------
+machine::FarPointer GetInterruptVector(uint8_t number);
+
+// --- Console (function 40h on handle 1) ----------------------------------
+// Texts are in code page 437; they reach the console as UTF-8.
+void ConsoleWrite(const std::string& cp437);
+void ConsoleWriteLine(const std::string& cp437);
+
+// --- Keyboard (BIOS interrupt 16h) ---------------------------------------
+// One code per read: an ordinary key gives its character code, an extended
+// key 0 and, at the next read, its scan code.
+bool KeyAvailable();
+uint8_t ReadKey();
+// The host feeds the buffer.
+void PushKeyCode(uint8_t code);
+void ClearKeyboard();
+
+// --- Ending the program (function 4Ch) -----------------------------------
+using ExitHook = void (*)();
+// Called, last added first, before the process ends (hosts write their
+// captures and close their windows here).
+void AddExitHook(ExitHook hook);
+[[noreturn]] void EndProgram(int exit_code);
+// The run-time library's report of an unhandled file error: prints
+// "Runtime error N at SSSS:OOOO." and ends with exit code N. site is an
+// offset in the program's code segment that names the failing operation.
+[[noreturn]] void RunTimeError(uint16_t code, uint16_t site);
+
+}  // namespace dos
