@@ -1,0 +1,193 @@
+#include "platform/graphics/graphics.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/host/host.h"
+
+namespace gfx {
+namespace {
+
+constexpr std::array<uint8_t, 16> kStandardPalette = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+struct Layer {
+  Screen screen{};
+  State state;
+  std::array<uint8_t, 16> palette = kStandardPalette;
+  int result = kOk;
+  bool on = false;
+  uint64_t version = 0;
+};
+
+Layer layer;
+
+void Changed() { ++layer.version; }
+
+// The fill colour of pixel (x, y): a pattern row applies to the screen
+// rows whose y mod 8 is the row number; bit 7 is the leftmost of every
+// eight pixels. Clear bits give colour 0.
+uint8_t FillAt(int x, int y) {
+  const State& s = layer.state;
+  if (!s.fill_is_pattern) return uint8_t(s.fill_colour);
+  uint8_t row = s.fill_pattern[size_t(y & 7)];
+  bool set = (row >> (7 - (x & 7))) & 1;
+  return set ? uint8_t(s.fill_colour) : 0;
+}
+
+void Plot(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  layer.screen[size_t(y * kScreenWidth + x)] = uint8_t(colour & 15);
+}
+
+// Bresenham, both end points drawn.
+void DrawLine(int x1, int y1, int x2, int y2, int colour) {
+  int dx = std::abs(x2 - x1);
+  int dy = -std::abs(y2 - y1);
+  int sx = x1 < x2 ? 1 : -1;
+  int sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    Plot(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) break;
+    int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+  Changed();
+}
+
+}  // namespace
+
+int RegisterDriver() { return 0; }
+
+void Init(int driver, int mode, const std::string& /*driver_path*/) {
+  if (driver != kVgaDriver || mode != kVgaHighMode) {
+    layer.result = kInvalidMode;
+    return;
+  }
+  if (!host::CurrentHost().OpenDisplay()) {
+    layer.result = kNotDetected;
+    return;
+  }
+  // A fresh mode: black screen, default state, standard palette.
+  layer.screen.fill(0);
+  layer.state = State{};
+  layer.palette = kStandardPalette;
+  layer.on = true;
+  layer.result = kOk;
+  Changed();
+}
+
+int Result() { return std::exchange(layer.result, kOk); }
+
+void Close() {
+  if (!layer.on) return;
+  layer.on = false;
+  host::CurrentHost().CloseDisplay();
+}
+
+bool IsOn() { return layer.on; }
+
+void SetColor(int colour) { layer.state.colour = colour & 15; }
+int GetColor() { return layer.state.colour; }
+
+void MoveTo(int x, int y) {
+  layer.state.x = x;
+  layer.state.y = y;
+}
+int GetX() { return layer.state.x; }
+int GetY() { return layer.state.y; }
+
+void SetFillSolid(int colour) {
+  layer.state.fill_is_pattern = false;
+  layer.state.fill_colour = colour & 15;
+}
+
+void SetFillPattern(const Pattern& pattern, int colour) {
+  layer.state.fill_is_pattern = true;
+  layer.state.fill_pattern = pattern;
+  layer.state.fill_colour = colour & 15;
+}
+
+void SetTextStyle(int font, int size) {
+  layer.state.font = font;
+  layer.state.font_size = size;
+}
+
+void SetTextJustify(int horizontal, int vertical) {
+  layer.state.horizontal = horizontal;
+  layer.state.vertical = vertical;
+}
+
+void SetPalette(int entry, int colour) {
+  if (entry < 0 || entry > 15) return;
+  layer.palette[size_t(entry)] = uint8_t(colour & 15);
+  Changed();
+}
+
+const State& CurrentState() { return layer.state; }
+
+void ClearScreen() {
+  layer.screen.fill(0);
+  layer.state.x = 0;
+  layer.state.y = 0;
+  Changed();
+}
+
+void LineTo(int x, int y) {
+  DrawLine(layer.state.x, layer.state.y, x, y, layer.state.colour);
+  MoveTo(x, y);
+}
+
+void Line(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2, layer.state.colour); }
+
+void Bar(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 < 0) x1 = 0;
+  if (y1 < 0) y1 = 0;
+  if (x2 >= kScreenWidth) x2 = kScreenWidth - 1;
+  if (y2 >= kScreenHeight) y2 = kScreenHeight - 1;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) layer.screen[size_t(y * kScreenWidth + x)] = FillAt(x, y);
+  Changed();
+}
+
+void PutPixel(int x, int y, int colour) {
+  Plot(x, y, colour);
+  Changed();
+}
+
+const Screen& Pixels() { return layer.screen; }
+
+uint8_t PixelAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
+  return layer.screen[size_t(y * kScreenWidth + x)];
+}
+
+const std::array<uint8_t, 16>& Palette() { return layer.palette; }
+
+std::array<uint8_t, 3> StandardRgb(int colour) {
+  static constexpr uint8_t kRgb[16][3] = {
+      {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
+      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+  const uint8_t* rgb = kRgb[colour & 15];
+  return {rgb[0], rgb[1], rgb[2]};
+}
+
+uint64_t ScreenVersion() { return layer.version; }
+
+void ResetForTest() {
+  uint64_t version = layer.version;
+  layer = Layer{};
+  layer.version = version + 1;
+}
+
+}  // namespace gfx
