@@ -1,0 +1,28 @@
+#include "platform/host/close_sequence.h"
+
+namespace host {
+namespace {
+
+// Inside the dialogs' " Abbruch " button (x 560-628, y 279-303) and on no
+// control of the editor.
+constexpr int16_t kCancelX = 570, kCancelY = 290;
+// The editor's Exit button (x 560-638, y 454-478).
+constexpr int16_t kExitX = 600, kExitY = 466;
+
+}  // namespace
+
+MouseState CloseSequence::Next(MouseState current) {
+  // release, cancel press, release, exit press, release, ...
+  int phase = reads_++ % 4;
+  switch (phase) {
+    case 0:
+    case 2:
+      return MouseState{0, current.x, current.y};
+    case 1:
+      return MouseState{1, kCancelX, kCancelY};
+    default:
+      return MouseState{1, kExitX, kExitY};
+  }
+}
+
+}  // namespace host

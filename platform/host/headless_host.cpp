@@ -1,0 +1,87 @@
+#include "platform/host/headless_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/graphics/graphics.h"
+#include "platform/host/png_file.h"
+#include "platform/host/wav_file.h"
+#include "platform/machine/dos.h"
+
+namespace host {
+
+HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+MouseState HeadlessHost::ReadMouse() {
+  AdvanceOneMillisecond();
+  if (closing_) {
+    if (close_sequence_.reads() >= kCloseReadLimit) {
+      std::fprintf(stderr, "headless host: the program did not end after its window was closed\n");
+      std::fflush(stderr);
+      Shutdown();
+      std::_Exit(70);
+    }
+    state_ = close_sequence_.Next(state_);
+    return state_;
+  }
+  if (wait_left_ > 0) {
+    --wait_left_;
+    return state_;
+  }
+  // Every step holds for one read; a wait holds for its milliseconds.
+  while (next_step_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_step_++];
+    switch (step.kind) {
+      case ScriptStep::kMove:
+        state_.x = int16_t(step.x);
+        state_.y = int16_t(step.y);
+        return state_;
+      case ScriptStep::kPress:
+        state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)};
+        return state_;
+      case ScriptStep::kRelease:
+        state_.buttons = 0;
+        return state_;
+      case ScriptStep::kKeys:
+        for (uint8_t code : step.keys) dos::PushKeyCode(code);
+        return state_;
+      case ScriptStep::kShot:
+        TakeShot(step.name);
+        return state_;
+      case ScriptStep::kWait:
+        if (step.milliseconds == 0) continue;
+        wait_left_ = step.milliseconds - 1;
+        return state_;
+      case ScriptStep::kClose:
+        next_step_ = steps_.size();
+        break;
+    }
+  }
+  // The script is over: the window is closed.
+  closing_ = true;
+  state_ = close_sequence_.Next(state_);
+  return state_;
+}
+
+void HeadlessHost::AdvanceOneMillisecond() {
+  ++milliseconds_;
+  constexpr int kFrames = kRate / 1000;
+  int16_t block[kFrames] = {};
+  if (source_) source_->Render(block, kFrames);
+  audio_.insert(audio_.end(), block, block + kFrames);
+}
+
+void HeadlessHost::TakeShot(const std::string& name) const {
+  const std::string& directory = CaptureDirectory();
+  if (directory.empty()) return;
+  WriteScreenPng(directory + "/" + name + ".png", gfx::Pixels(), gfx::Palette());
+}
+
+void HeadlessHost::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  const std::string& directory = CaptureDirectory();
+  if (!directory.empty()) WriteWavFile(directory + "/audio.wav", audio_, kRate);
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// A host without window or sound device, for tests: the mouse follows a
+// script, time is virtual (one millisecond per mouse read), and what the
+// program shows and plays is captured as files.
+#pragma once
+
+#include <vector>
+
+#include "platform/host/close_sequence.h"
+#include "platform/host/host.h"
+#include "platform/host/script.h"
+
+namespace host {
+
+class HeadlessHost : public Host {
+ public:
+  static constexpr int kRate = 48000;
+
+  explicit HeadlessHost(std::vector<ScriptStep> steps);
+
+  bool OpenDisplay() override { return true; }
+  void CloseDisplay() override {}
+  MouseState ReadMouse() override;
+  void SetPointerVisible(bool visible) override { pointer_visible_ = visible; }
+  int AudioRate() const override { return kRate; }
+  void SetAudioSource(AudioSource* source) override { source_ = source; }
+  void LockAudio() override {}
+  void UnlockAudio() override {}
+  void Shutdown() override;
+
+  bool pointer_visible() const { return pointer_visible_; }
+  uint64_t milliseconds() const { return milliseconds_; }
+  const std::vector<int16_t>& audio() const { return audio_; }
+
+ private:
+  void AdvanceOneMillisecond();
+  void TakeShot(const std::string& name) const;
+
+  std::vector<ScriptStep> steps_;
+  size_t next_step_ = 0;
+  int wait_left_ = 0;
+  bool closing_ = false;
+  CloseSequence close_sequence_;
+  MouseState state_;
+  bool pointer_visible_ = false;
+  AudioSource* source_ = nullptr;
+  std::vector<int16_t> audio_;
+  uint64_t milliseconds_ = 0;
+  bool shut_down_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,251 @@
+#include "platform/host/sdl_host.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics/graphics.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/dos.h"
+
+namespace host {
+namespace {
+
+// How long a read waits for an event when nothing happened since the
+// previous read: long enough that a polling program sleeps, short enough
+// that it stays responsive.
+constexpr Uint32 kIdleWaitMs = 5;
+
+// PC scan codes of the extended keys, delivered as 0 and then the code.
+int ExtendedScanCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_DELETE: return 83;
+    case SDLK_INSERT: return 82;
+    case SDLK_HOME: return 71;
+    case SDLK_END: return 79;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_UP: return 72;
+    case SDLK_DOWN: return 80;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    default:
+      if (key >= SDLK_F1 && key <= SDLK_F10) return 59 + int(key - SDLK_F1);
+      return -1;
+  }
+}
+
+// Keys that give a control character rather than text.
+int ControlCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_ESCAPE: return 27;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+SdlHost::SdlHost() { OpenAudio(); }
+
+SdlHost::~SdlHost() { Shutdown(); }
+
+void SdlHost::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kAudioBlock;
+  want.callback = &SdlHost::AudioCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device takes.
+  audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio_device_ != 0) SDL_PauseAudioDevice(audio_device_, 0);
+}
+
+void SdlHost::AudioCallback(void* self, Uint8* stream, int bytes) {
+  auto* host = static_cast<SdlHost*>(self);
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  int frames = bytes / 2;
+  if (host->source_) {
+    host->source_->Render(samples, frames);
+  } else {
+    std::fill(samples, samples + frames, int16_t(0));
+  }
+}
+
+void SdlHost::SetAudioSource(AudioSource* source) {
+  LockAudio();
+  source_ = source;
+  UnlockAudio();
+}
+
+void SdlHost::LockAudio() {
+  if (audio_device_ != 0) SDL_LockAudioDevice(audio_device_);
+}
+
+void SdlHost::UnlockAudio() {
+  if (audio_device_ != 0) SDL_UnlockAudioDevice(audio_device_);
+}
+
+int SdlHost::WholeScaleForDesktop() const {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  // Leave room for the window's frame.
+  int scale = std::min((usable.w - 16) / gfx::kScreenWidth, (usable.h - 48) / gfx::kScreenHeight);
+  return std::max(1, scale);
+}
+
+bool SdlHost::OpenDisplay() {
+  if (window_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  int scale = WholeScaleForDesktop();
+  window_ = SDL_CreateWindow("Klangformer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gfx::kScreenWidth * scale,
+                             gfx::kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gfx::kScreenWidth,
+                                 gfx::kScreenHeight);
+  if (!texture_) {
+    CloseDisplay();
+    return false;
+  }
+  // Mouse events arrive in 640 x 480 screen pixels whatever the window size.
+  SDL_RenderSetLogicalSize(renderer_, gfx::kScreenWidth, gfx::kScreenHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
+  SDL_StartTextInput();
+  presented_version_ = ~uint64_t(0);
+  return true;
+}
+
+void SdlHost::CloseDisplay() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlHost::SetPointerVisible(bool visible) {
+  pointer_visible_ = visible;
+  if (window_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
+  int control = ControlCode(key.keysym.sym);
+  if (control >= 0) {
+    dos::PushKeyCode(uint8_t(control));
+    return;
+  }
+  int scan = ExtendedScanCode(key.keysym.sym);
+  if (scan >= 0) {
+    dos::PushKeyCode(0);
+    dos::PushKeyCode(uint8_t(scan));
+  }
+}
+
+bool SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      return true;
+    case SDL_MOUSEMOTION:
+      state_.x = int16_t(std::clamp(event.motion.x, 0, gfx::kScreenWidth - 1));
+      state_.y = int16_t(std::clamp(event.motion.y, 0, gfx::kScreenHeight - 1));
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // bit 0 left, bit 1 right, bit 2 middle
+      uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                     : event.button.button == SDL_BUTTON_RIGHT ? 2
+                     : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                : 0;
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        state_.buttons |= bit;
+      else
+        state_.buttons &= uint16_t(~bit);
+      state_.x = int16_t(std::clamp(event.button.x, 0, gfx::kScreenWidth - 1));
+      state_.y = int16_t(std::clamp(event.button.y, 0, gfx::kScreenHeight - 1));
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      for (char c : machine::Utf8ToCp437(event.text.text)) dos::PushKeyCode(uint8_t(c));
+      return true;
+    case SDL_KEYDOWN:
+      HandleKey(event.key);
+      return true;
+    case SDL_WINDOWEVENT:
+      presented_version_ = ~uint64_t(0);  // exposed or resized: show again
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SdlHost::Present() {
+  presented_version_ = gfx::ScreenVersion();
+  if (!texture_) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const auto& screen = gfx::Pixels();
+  const auto& palette = gfx::Palette();
+  std::array<uint32_t, 16> argb{};
+  for (int i = 0; i < 16; ++i) {
+    auto rgb = gfx::StandardRgb(palette[size_t(i)]);
+    argb[size_t(i)] = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+  }
+  for (int y = 0; y < gfx::kScreenHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < gfx::kScreenWidth; ++x) row[x] = argb[screen[size_t(y * gfx::kScreenWidth + x)] & 15];
+  }
+  SDL_UnlockTexture(texture_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+MouseState SdlHost::ReadMouse() {
+  bool happened = false;
+  SDL_Event event;
+  if (window_) {
+    while (SDL_PollEvent(&event)) happened |= HandleEvent(event);
+    if (gfx::ScreenVersion() != presented_version_) {
+      Present();
+      happened = true;
+    }
+    if (!happened && !closing_ && SDL_WaitEventTimeout(&event, kIdleWaitMs)) HandleEvent(event);
+  }
+  if (closing_) {
+    if (close_sequence_.reads() >= kCloseReadLimit) {
+      std::fprintf(stderr, "klangformer: the program did not end after its window was closed\n");
+      std::_Exit(70);
+    }
+    state_ = close_sequence_.Next(state_);
+  }
+  return state_;
+}
+
+void SdlHost::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  if (audio_device_ != 0) {
+    SDL_CloseAudioDevice(audio_device_);
+    audio_device_ = 0;
+  }
+  CloseDisplay();
+  SDL_Quit();
+}
+
+}  // namespace host

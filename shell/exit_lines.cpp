@@ -1,0 +1,10 @@
+#include "shell/exit_lines.h"
+
+#include "platform/machine/dos.h"
+
+void PrintExitLines() {
+  dos::ConsoleWriteLine("");
+  dos::ConsoleWriteLine("Kel Tonmolo");
+  dos::ConsoleWriteLine("");
+  dos::ConsoleWriteLine("Klangweg 1, 12345 Musterstadt");
+}
