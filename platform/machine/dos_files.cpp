@@ -1,0 +1,218 @@
+// DOS file handles over host files. Handles 0-4 are the standard devices
+// (input, output, error output, auxiliary, printer); 5-19 are free for
+// files, so the 16th file open at one time gets "too many open files".
+//
+// Writes go through to the host one byte per call, so a byte the disk
+// does not store is reported by that very write (bytes_written 0) and
+// nothing can be lost later at close. Reads are buffered: a file of bytes
+// read one byte per call would otherwise cost one host call per byte.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/machine/cp437.h"
+#include "platform/machine/dos.h"
+#include "platform/machine/dos_names.h"
+
+namespace dos {
+namespace {
+
+constexpr int kHandleCount = 20;
+constexpr int kFirstFileHandle = 5;
+constexpr uint16_t kInvalidAccessCode = 12;
+constexpr size_t kReadBufferSize = 4096;
+
+enum class HandleKind { kClosed, kStandardInput, kStandardOutput, kStandardError, kNullDevice, kFile };
+
+struct HandleEntry {
+  HandleKind kind = HandleKind::kClosed;
+  AccessMode mode = kReadOnly;
+  int descriptor = -1;
+  std::array<uint8_t, kReadBufferSize> read_buffer{};
+  size_t buffered = 0;  // bytes in read_buffer
+  size_t next = 0;      // the next of them to hand out
+};
+
+// What handles 0-4 hold when a program starts.
+HandleEntry StandardDevice(int handle) {
+  HandleEntry entry;
+  entry.mode = handle == 0 ? kReadOnly : kReadWrite;
+  switch (handle) {
+    case 0: entry.kind = HandleKind::kStandardInput; break;
+    case 1: entry.kind = HandleKind::kStandardOutput; break;
+    case 2: entry.kind = HandleKind::kStandardError; break;
+    default: entry.kind = HandleKind::kNullDevice; break;  // auxiliary port, printer: nothing attached
+  }
+  return entry;
+}
+
+std::array<HandleEntry, kHandleCount> handle_table = [] {
+  std::array<HandleEntry, kHandleCount> table{};
+  for (int handle = 0; handle < kFirstFileHandle; ++handle) table[handle] = StandardDevice(handle);
+  return table;
+}();
+
+uint16_t ErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kPathNotFound;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case ENOSPC:  // a create in a full directory
+    case EDQUOT: return kAccessDenied;
+    case EBADF: return kInvalidHandle;
+    case ENOMEM: return kInsufficientMemory;
+    default: return kGeneralFailure;
+  }
+}
+
+HandleEntry* EntryOf(uint16_t handle) {
+  if (handle >= kHandleCount || handle_table[handle].kind == HandleKind::kClosed) return nullptr;
+  return &handle_table[handle];
+}
+
+int FreeFileHandle() {
+  for (int handle = kFirstFileHandle; handle < kHandleCount; ++handle)
+    if (handle_table[handle].kind == HandleKind::kClosed) return handle;
+  return -1;
+}
+
+// DOS's read-only attribute is the host file's missing owner write
+// permission. Checked here because a host superuser may write anyway.
+bool IsReadOnlyFile(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
+
+uint16_t OpenDescriptor(const std::string& host_path, int flags, AccessMode mode, uint16_t& handle) {
+  int free_handle = FreeFileHandle();
+  if (free_handle < 0) return kTooManyOpenFiles;
+  int descriptor;
+  do {
+    descriptor = ::open(host_path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return ErrorFromErrno(errno);
+  HandleEntry& entry = handle_table[free_handle];
+  entry.kind = HandleKind::kFile;
+  entry.mode = mode;
+  entry.descriptor = descriptor;
+  entry.buffered = entry.next = 0;
+  handle = uint16_t(free_handle);
+  return kNoError;
+}
+
+// A write must land where the reader stands, not behind the read-ahead.
+void DropReadAhead(HandleEntry& entry) {
+  if (entry.next < entry.buffered) ::lseek(entry.descriptor, -off_t(entry.buffered - entry.next), SEEK_CUR);
+  entry.buffered = entry.next = 0;
+}
+
+uint16_t WriteToConsole(std::FILE* stream, uint8_t value, uint16_t& bytes_written) {
+  std::string utf8 = machine::Cp437ToUtf8(std::string(1, char(value)));
+  bytes_written = std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size() ? 1 : 0;
+  if (value == '\n') std::fflush(stream);
+  return kNoError;
+}
+
+}  // namespace
+
+uint16_t CreateFile(const std::string& name, uint16_t& handle) {
+  ResolvedName resolved;
+  if (uint16_t error = ResolveName(name, resolved); error != kNoError) return error;
+  if (!resolved.valid) return kPathNotFound;  // DOS's answer to a name it rejects
+  struct stat status;
+  if (resolved.exists && ::stat(resolved.host_path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode) || IsReadOnlyFile(status)) return kAccessDenied;
+  }
+  return OpenDescriptor(resolved.host_path, O_RDWR | O_CREAT | O_TRUNC, kReadWrite, handle);
+}
+
+uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle) {
+  if (mode > kReadWrite) return kInvalidAccessCode;
+  ResolvedName resolved;
+  if (uint16_t error = ResolveName(name, resolved); error != kNoError) return error;
+  if (!resolved.valid || !resolved.exists) return kFileNotFound;
+  struct stat status;
+  if (::stat(resolved.host_path.c_str(), &status) != 0) return ErrorFromErrno(errno);
+  if (S_ISDIR(status.st_mode)) return kAccessDenied;
+  if (mode != kReadOnly && IsReadOnlyFile(status)) return kAccessDenied;
+  int flags = mode == kReadOnly ? O_RDONLY : mode == kWriteOnly ? O_WRONLY : O_RDWR;
+  return OpenDescriptor(resolved.host_path, flags, mode, handle);
+}
+
+uint16_t CloseFile(uint16_t handle) {
+  HandleEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  uint16_t error = kNoError;
+  if (entry->kind == HandleKind::kFile && ::close(entry->descriptor) != 0 && errno != EINTR)
+    error = ErrorFromErrno(errno);
+  *entry = HandleEntry{};
+  return error;
+}
+
+uint16_t ReadFileByte(uint16_t handle, uint8_t& value, uint16_t& bytes_read) {
+  bytes_read = 0;
+  HandleEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  if (entry->mode == kWriteOnly) return kAccessDenied;
+  // The keyboard is read through the BIOS; the standard input and the
+  // empty devices are at their end at once.
+  if (entry->kind != HandleKind::kFile) return kNoError;
+  if (entry->next == entry->buffered) {
+    ssize_t count;
+    do {
+      count = ::read(entry->descriptor, entry->read_buffer.data(), entry->read_buffer.size());
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) return ErrorFromErrno(errno);
+    entry->buffered = size_t(count);
+    entry->next = 0;
+    if (count == 0) return kNoError;
+  }
+  value = entry->read_buffer[entry->next++];
+  bytes_read = 1;
+  return kNoError;
+}
+
+uint16_t WriteFileByte(uint16_t handle, uint8_t value, uint16_t& bytes_written) {
+  bytes_written = 0;
+  HandleEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  if (entry->mode == kReadOnly) return kAccessDenied;
+  switch (entry->kind) {
+    case HandleKind::kStandardOutput: return WriteToConsole(stdout, value, bytes_written);
+    case HandleKind::kStandardError: return WriteToConsole(stderr, value, bytes_written);
+    case HandleKind::kFile: break;
+    default:
+      bytes_written = 1;
+      return kNoError;
+  }
+  DropReadAhead(*entry);
+  ssize_t count;
+  do {
+    count = ::write(entry->descriptor, &value, 1);
+  } while (count < 0 && errno == EINTR);
+  if (count == 1) {
+    bytes_written = 1;
+    return kNoError;
+  }
+  // A full disk is no error to DOS: the write just stores less.
+  if (count == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return kNoError;
+  return ErrorFromErrno(errno);
+}
+
+void CloseAllFiles() {
+  for (int handle = kFirstFileHandle; handle < kHandleCount; ++handle)
+    if (handle_table[handle].kind == HandleKind::kFile) CloseFile(uint16_t(handle));
+  // A process end gives the next program its standard devices back.
+  for (int handle = 0; handle < kFirstFileHandle; ++handle) handle_table[handle] = StandardDevice(handle);
+}
+
+}  // namespace dos

@@ -1,0 +1,42 @@
+// The end of the program: exit hooks, then the files, then the process.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/machine/dos.h"
+#include "platform/machine/layout.h"
+
+namespace dos {
+namespace {
+std::vector<ExitHook> exit_hooks;
+
+std::string Hex4(uint16_t value) {
+  char text[5];
+  std::snprintf(text, sizeof text, "%04X", unsigned(value));
+  return text;
+}
+}  // namespace
+
+void AddExitHook(ExitHook hook) { exit_hooks.push_back(hook); }
+
+void EndProgram(int exit_code) {
+  // Each hook is taken off before it runs, so a hook that ends the
+  // program itself does not run again.
+  while (!exit_hooks.empty()) {
+    ExitHook hook = exit_hooks.back();
+    exit_hooks.pop_back();
+    if (hook != nullptr) hook();
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  CloseAllFiles();
+  std::exit(exit_code);
+}
+
+void RunTimeError(uint16_t code, uint16_t site) {
+  ConsoleWriteLine("Runtime error " + std::to_string(code) + " at " + Hex4(machine::kProgramCodeSegment) + ":" +
+                   Hex4(site) + ".");
+  EndProgram(code);
+}
+
+}  // namespace dos
