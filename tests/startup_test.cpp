@@ -1,0 +1,125 @@
+// The program as a whole, run on the headless host: the order of the
+// start-up checks, their messages and exit codes, the command line, and
+// the normal exit.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/cmf_fixture.h"
+#include "tests/run_binary.h"
+
+namespace {
+
+const std::string kExitLines = "\nKel Tonmolo\n\nKlangweg 1, 12345 Musterstadt\n";
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = MakeTemporaryDirectory();
+    CmfFixture song;
+    song.instruments = {NumberedInstrument(0), NumberedInstrument(1)};
+    song_ = BuildCmf(song);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  void WriteSong(const std::string& name) {
+    std::vector<unsigned char> bytes(song_.begin(), song_.end());
+    WriteFileBytes(directory_ + "/" + name, bytes);
+  }
+
+  std::string directory_;
+  std::vector<uint8_t> song_;
+};
+
+struct FailureCase {
+  const char* what;
+  std::map<std::string, std::string> environment;
+  std::vector<std::string> arguments;
+  std::string output;
+};
+
+TEST_F(StartupTest, EachFailingCheckPrintsItsLineAndEndsWithZero) {
+  WriteSong("SONG.CMF");
+  const FailureCase cases[] = {
+      {"no mouse driver", {{"KLANGFORMER_MOUSE", "none"}}, {"SONG"}, "Keine MS-Mouse gefunden\n"},
+      {"no mouse and no FM driver: the mouse is tested first",
+       {{"KLANGFORMER_MOUSE", "none"}, {"KLANGFORMER_FMDRV", "none"}},
+       {"SONG"},
+       "Keine MS-Mouse gefunden\n"},
+      {"no FM driver", {{"KLANGFORMER_FMDRV", "none"}}, {"SONG"}, "SBFMDRV nicht gefunden\n"},
+      {"driver at another interrupt", {{"KLANGFORMER_FMDRV", "0xBF"}}, {"SONG"}, kExitLines},
+      {"driver outside the searched range", {{"KLANGFORMER_FMDRV", "0x7F"}}, {"SONG"}, "SBFMDRV nicht gefunden\n"},
+      {"missing song", {}, {"NOSUCH"}, "Datei nicht gefunden\n"},
+      {"no argument: the dialog chooses nothing", {}, {}, ""},
+      {"not enough memory for the song buffer", {{"KLANGFORMER_DOS_MEMORY", "15624"}}, {"SONG"},
+       "Nicht gen\xC3\xBCgend Speicher verf\xC3\xBCgbar\n"},
+      {"just enough memory", {{"KLANGFORMER_DOS_MEMORY", "15625"}}, {"SONG"}, kExitLines},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RunKlangformer(c.arguments, directory_, c.environment);
+    EXPECT_EQ(run.output, c.output) << c.what;
+    EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.errors;
+  }
+}
+
+TEST_F(StartupTest, WithoutADisplayTheWindowHostFindsNoVga) {
+  WriteSong("SONG.CMF");
+  // No KLANGFORMER_HOST: the window host, and no DISPLAY to open it on.
+  ProgramRun run = RunBinary(KLANGFORMER_BINARY, {"SONG"}, directory_, {{"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_EQ(run.output, "Keine VGA-Karte gefunden\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST_F(StartupTest, TheCommandLineNamesTheSong) {
+  std::filesystem::create_directory(directory_ + "/sub");
+  WriteSong("SONG.cmf");
+  WriteSong("SONG");
+  WriteSong("song.cmf.bak");
+  struct ArgumentCase {
+    std::vector<std::string> arguments;
+    std::string cwd;
+    bool loads;
+  } cases[] = {
+      {{"SONG"}, "", true},              // ".cmf" appended
+      {{"song.cmf"}, "", true},          // used as it is (DOS names ignore case)
+      {{"..\\SONG"}, "sub", true},       // a dot anywhere: nothing appended, SONG itself
+      {{"../SONG.CMF"}, "sub", true},
+      {{"SONG", "NOSUCH"}, "", true},    // only the first argument counts
+      {{"NOSUCH", "SONG"}, "", false},
+      {{"SONG.XYZ"}, "", false},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RunKlangformer(c.arguments, directory_ + "/" + c.cwd);
+    EXPECT_EQ(run.output, c.loads ? kExitLines : "Datei nicht gefunden\n") << c.arguments.front();
+    EXPECT_EQ(run.exit_code, 0) << c.arguments.front() << "\n" << run.errors;
+  }
+}
+
+TEST_F(StartupTest, AReadOnlySongLoads) {
+  WriteSong("SONG.CMF");
+  chmod((directory_ + "/SONG.CMF").c_str(), 0444);
+  ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_);
+  EXPECT_EQ(run.output, kExitLines);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST_F(StartupTest, ASongShorterThanItsHeaderSaysEndsWithRunTimeError100) {
+  std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);  // music offset says 0x48
+  WriteFileBytes(directory_ + "/SHORT.CMF", bytes);
+  ProgramRun run = RunKlangformer({"SHORT.CMF"}, directory_);
+  EXPECT_EQ(run.output, "Runtime error 100 at 1000:0310.\n");
+  EXPECT_EQ(run.exit_code, 100);
+}
+
+TEST_F(StartupTest, ClosingTheWindowEndsTheEditorTheNormalWay) {
+  WriteSong("SONG.CMF");
+  for (const char* script : {"", "close\n", "move 100 100\nwait 50\nclose\n", "click 600 466\n"}) {
+    ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {}, script);
+    EXPECT_EQ(run.output, kExitLines) << script;
+    EXPECT_EQ(run.exit_code, 0) << script << run.errors;
+  }
+}
+
+}  // namespace
