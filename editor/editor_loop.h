@@ -1,0 +1,11 @@
+// The instrument editor: draws the editor screen, loads the current
+// instrument into work_record and handles the mouse one click at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "song/huge_pointer.h"
+
+// Runs the editor on the instrument at start_ptr (index start_instrument)
+// and returns with the editor screen displayed and the pointer shown.
+void EditorLoop(HugePointer start_ptr, uint8_t start_instrument);

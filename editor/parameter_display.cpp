@@ -1,0 +1,128 @@
+#include "editor/parameter_display.h"
+
+#include <algorithm>
+
+#include "editor/drawing_kit.h"
+#include "editor/editor_state.h"
+#include "platform/graphics/graphics.h"
+#include "song/instrument_record.h"
+
+namespace {
+constexpr int kBlack = 0;
+constexpr int kRed = 4;
+constexpr int kLightBlue = 9;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+constexpr int kLightRed = 12;
+constexpr int kLightMagenta = 13;
+constexpr int kYellow = 14;
+
+constexpr int kIndicatorX = 525;
+// Indicator y by row (1-10), the centre of each switch row.
+constexpr int kIndicatorY[kIndicatorCount + 1] = {0, 16, 42, 68, 94, 170, 196, 222, 248, 274, 375};
+
+// The order in which a full redraw draws the sliders.
+constexpr int kFullRedrawOrder[kSliderCount] = {9, 1, 10, 15, 2, 7, 11, 12, 3, 4, 13, 14, 5, 6, 16, 8, 17};
+
+void CentreText() { gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical); }
+
+bool InstrumentBit(int byte, int bit) { return BitField(InstrumentByte(byte), bit, 1) != 0; }
+}  // namespace
+
+// clang-format off
+const SliderField kSliderFields[kSliderCount + 1] = {
+    {},
+    //  byte                      bit w  inv    step bar            number         x    y
+    {kCarrierCharacter,          0, 4, false,  8, kYellow,       kYellow,       52, 143},  // Frequenz
+    {kCarrierLevel,              0, 6, true,   2, kLightRed,     kLightRed,    104, 143},  // Volumen
+    {kCarrierAttackDecay,        4, 4, true,   8, kLightGreen,   kLightGreen,  156, 143},  // Attack
+    {kCarrierAttackDecay,        0, 4, true,   8, kLightGreen,   kLightGreen,  208, 143},  // Decay
+    {kCarrierSustainRelease,     4, 4, true,   8, kLightGreen,   kLightGreen,  260, 143},  // Sustain
+    {kCarrierSustainRelease,     0, 4, true,   8, kLightGreen,   kLightGreen,  312, 143},  // Release
+    {kCarrierLevel,              6, 2, false, 42, kRed,          kLightRed,    364, 143},  // Scale
+    {kCarrierWaveform,           0, 2, false, 42, kLightMagenta, kLightMagenta, 416, 143}, // Wave-Dist
+    {kModulatorCharacter,        0, 4, false,  8, kYellow,       kYellow,       52, 323},
+    {kModulatorLevel,            0, 6, true,   2, kLightRed,     kLightRed,    104, 323},
+    {kModulatorAttackDecay,      4, 4, true,   8, kLightGreen,   kLightGreen,  156, 323},
+    {kModulatorAttackDecay,      0, 4, true,   8, kLightGreen,   kLightGreen,  208, 323},
+    {kModulatorSustainRelease,   4, 4, true,   8, kLightGreen,   kLightGreen,  260, 323},
+    {kModulatorSustainRelease,   0, 4, true,   8, kLightGreen,   kLightGreen,  312, 323},
+    {kModulatorLevel,            6, 2, false, 42, kRed,          kLightRed,    364, 323},
+    {kModulatorWaveform,         0, 2, false, 42, kLightMagenta, kLightMagenta, 416, 323},
+    {kFeedbackConnection,        1, 3, false, 18, kLightBlue,    kLightCyan,   609, 323},  // Feedback
+};
+// clang-format on
+
+uint16_t ShownSliderValue(int id) {
+  const SliderField& field = kSliderFields[id];
+  uint8_t stored = BitField(InstrumentByte(field.byte), field.low_bit, field.width);
+  uint8_t maximum = uint8_t((1u << field.width) - 1);
+  return field.inverted ? uint16_t(maximum - stored) : stored;
+}
+
+std::string NumberText(int value) {
+  std::string digits = std::to_string(value);
+  return digits.size() < 2 ? " " + digits : digits;
+}
+
+// The column y - 126..y is cleared, then the bar is filled with the stripe
+// pattern; y is odd, so the bar shows value * step / 2 coloured rows.
+void DrawSlider(int id, uint16_t value) {
+  const SliderField& field = kSliderFields[id];
+  const int x = field.x;
+  const int y = field.y;
+  std::string text = NumberText(value);
+  gfx::SetFillSolid(kBlack);
+  gfx::Bar(x - 21, y - 126, x, y);
+  gfx::Bar(x - 19, y + 10, x - 2, y + 18);
+  gfx::SetFillPattern(stripe_pattern, field.bar_colour);
+  // A value past the field's maximum would reach out of the column.
+  int height = std::min(field.pixels_per_step * value, 126);
+  gfx::Bar(x - 21, y - height, x, y);
+  gfx::SetColor(field.number_colour);
+  gfx::SetTextStyle(gfx::kSmallFont, 0);
+  CentreText();
+  gfx::OutTextXY(x - 10, y + 12, text);
+}
+
+void DrawOnOff(int row, bool on) {
+  const int y = kIndicatorY[row];
+  gfx::SetFillSolid(kBlack);
+  gfx::Bar(517, y - 4, 535, y + 5);
+  gfx::SetTextStyle(gfx::kSmallFont, 0);
+  CentreText();
+  if (on) {
+    gfx::SetColor(kLightRed);
+    gfx::OutTextXY(kIndicatorX, y - 2, "on");
+  } else {
+    gfx::SetColor(kLightCyan);
+    gfx::OutTextXY(kIndicatorX, y - 2, "off");
+  }
+}
+
+void ShowInstrument(bool full) {
+  if (full) {
+    for (int id : kFullRedrawOrder) DrawSlider(id, ShownSliderValue(id));
+  }
+  // Rows 9-6 are the modulator switches (bits 4-7 of byte 0), rows 4-1
+  // the carrier's (byte 1); row 5 is on for the FM connection.
+  for (int bit = 4; bit <= 7; ++bit) DrawOnOff(13 - bit, InstrumentBit(kModulatorCharacter, bit));
+  for (int bit = 4; bit <= 7; ++bit) DrawOnOff(8 - bit, InstrumentBit(kCarrierCharacter, bit));
+  DrawOnOff(5, !InstrumentBit(kFeedbackConnection, 0));
+  DrawOnOff(10, TestIsOn());
+
+  gfx::SetColor(kYellow);
+  gfx::SetTextStyle(gfx::kSmallFont, 0);
+  gfx::SetFillSolid(kBlack);
+  gfx::Bar(501, 413, 519, 421);
+  gfx::Bar(501, 443, 519, 451);
+  CentreText();
+  gfx::OutTextXY(510, 415, NumberText(InstrumentByte(kMidiInstrumentNumber)));
+  gfx::OutTextXY(510, 445, NumberText(InstrumentByte(kMidiNoteNumber)));
+
+  gfx::Bar(573, 14, 626, 66);
+  gfx::SetColor(kYellow);
+  gfx::SetTextStyle(gfx::kTriplexFont, 5);
+  CentreText();
+  gfx::OutTextXY(600, 35, NumberText(instrument_number));
+}

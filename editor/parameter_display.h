@@ -1,0 +1,39 @@
+// The values of work_record drawn over the editor screen: seventeen slider
+// bars with their numbers, ten "on"/"off" indicators, the two MIDI numbers
+// and the instrument number. Called while the mouse pointer is hidden.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kSliderCount = 17;
+constexpr int kIndicatorCount = 10;
+
+// Where a slider's value lives in the instrument and how it is drawn.
+struct SliderField {
+  int byte;          // instrument byte
+  int low_bit;       // lowest bit of the field
+  int width;         // bits in the field
+  bool inverted;     // shown as (maximum - stored value)
+  int pixels_per_step;
+  int bar_colour;
+  int number_colour;
+  int x;  // right edge of the slider column
+  int y;  // bottom row of the slider column
+};
+
+// Indexed by SliderId (1-17); entry 0 is unused.
+extern const SliderField kSliderFields[kSliderCount + 1];
+
+// The value slider id shows for the instrument in work_record.
+uint16_t ShownSliderValue(int id);
+// A number right-aligned in two characters: " 5", "42", "127".
+std::string NumberText(int value);
+
+// Redraws slider id (1-17) with value: the bar, then its number below.
+void DrawSlider(int id, uint16_t value);
+// Redraws indicator row (1-10) as "on" or "off".
+void DrawOnOff(int row, bool on);
+// Redraws the indicators, MIDI numbers and instrument number; with full
+// also the seventeen sliders. Leaves centre/centre and Triplex size 5.
+void ShowInstrument(bool full);
