@@ -1,6 +1,7 @@
 // Small CMF files made in the test, field by field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
