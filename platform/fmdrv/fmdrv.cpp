@@ -1,5 +1,7 @@
 #include "platform/fmdrv/fmdrv.h"
 
+#include "platform/fmdrv/fm_driver.h"
+#include "platform/host/host.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
@@ -9,34 +11,45 @@ namespace {
 
 constexpr char kSignature[] = "FMDRV";
 int installed_at = -1;
+// Lives as long as it is resident; it is never destroyed behind the back
+// of a host audio thread that may still pull samples at exit.
+FmDriver* resident = nullptr;
+host::Host* lock_host = nullptr;
 
 void Service(machine::Registers& r) {
-  switch (r.bx) {
-    case 0:  // version
-      r.ax = 0x0114;
-      break;
-    case 8:  // reset
-      r.ax = 0;
-      break;
-    default:
-      if (r.bx > 8) r.ax = 0xFFFF;
-      break;
-  }
+  if (!resident) return;
+  if (lock_host) lock_host->LockAudio();
+  resident->Call(r);
+  if (lock_host) lock_host->UnlockAudio();
+}
+
+void WriteSignature(bool present) {
+  for (int i = 0; i < 5; ++i)
+    machine::PokeByte(machine::kFmDriverSegment, uint16_t(kSignatureOffset + i), present ? uint8_t(kSignature[i]) : 0);
 }
 
 }  // namespace
 
-void Install(uint8_t interrupt_number) {
-  for (int i = 0; i < 5; ++i)
-    machine::PokeByte(machine::kFmDriverSegment, uint16_t(kSignatureOffset + i), uint8_t(kSignature[i]));
+FmDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host) {
+  Uninstall();
+  resident = new FmDriver(rate);
+  lock_host = locking_host;
+  WriteSignature(true);
   machine::InstallService(interrupt_number, {machine::kFmDriverSegment, kEntryOffset}, Service);
   installed_at = interrupt_number;
+  return *resident;
 }
+
+FmDriver* InstalledDriver() { return resident; }
 
 void Uninstall() {
   if (installed_at < 0) return;
   machine::RemoveService(uint8_t(installed_at));
-  for (int i = 0; i < 5; ++i) machine::PokeByte(machine::kFmDriverSegment, uint16_t(kSignatureOffset + i), 0);
+  WriteSignature(false);
+  if (lock_host) lock_host->SetAudioSource(nullptr);
+  delete resident;
+  resident = nullptr;
+  lock_host = nullptr;
   installed_at = -1;
 }
 

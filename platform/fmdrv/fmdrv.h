@@ -5,15 +5,29 @@
 
 #include <cstdint>
 
+namespace host {
+class Host;
+}
+
 namespace fmdrv {
+
+class FmDriver;
 
 constexpr uint8_t kDefaultInterrupt = 0x80;
 constexpr uint16_t kSignatureOffset = 0x0103;
 constexpr uint16_t kEntryOffset = 0x0200;
 
-// Becomes resident at the interrupt: signature written, vector set.
+// Becomes resident at the interrupt: signature written, vector set, the
+// chip made at the host's audio rate and handed to the host as its sound.
+// When the host captures, opl.log and fmdrv.log are written too.
 void Install(uint8_t interrupt_number);
-// Leaves memory: vector cleared, signature wiped (tests).
+// The same without the host's sound: a driver at the given rate whose
+// samples the caller pulls with Render (tools, tests). With a host, every
+// call holds the host's audio lock.
+FmDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host = nullptr);
+// The driver resident now, or nullptr.
+FmDriver* InstalledDriver();
+// Leaves memory: vector cleared, signature wiped, driver gone (tests).
 void Uninstall();
 
 }  // namespace fmdrv

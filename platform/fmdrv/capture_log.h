@@ -1,0 +1,38 @@
+// The driver's captures: opl.log (every register write, stamped with the
+// output sample at which it takes effect) and fmdrv.log (every driver
+// call with its registers in and out).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/machine/interrupts.h"
+
+namespace fmdrv {
+
+class CaptureLog {
+ public:
+  CaptureLog() = default;
+  ~CaptureLog();
+  CaptureLog(const CaptureLog&) = delete;
+  CaptureLog& operator=(const CaptureLog&) = delete;
+
+  // Either path may be empty: that log is not written.
+  bool Open(const std::string& opl_path, const std::string& call_path, int rate);
+  void RegisterWrite(uint64_t sample, uint16_t reg, uint8_t value);
+  void DriverCall(uint64_t sample, const machine::Registers& in, const machine::Registers& out);
+  // Puts everything written so far on disk.
+  void Flush();
+
+ private:
+  std::FILE* opl_ = nullptr;
+  std::FILE* calls_ = nullptr;
+};
+
+// "SAMPLE REG VAL": decimal sample, register in three hex digits, value in two.
+std::string FormatRegisterWrite(uint64_t sample, uint16_t reg, uint8_t value);
+// "SAMPLE NAME AX=.... BX=.... CX=.... DX=.... -> AX=.... BX=.... CX=.... DX=...."
+std::string FormatDriverCall(uint64_t sample, const machine::Registers& in, const machine::Registers& out);
+
+}  // namespace fmdrv

@@ -1,0 +1,58 @@
+// The driver's functions, selected by BX.
+#include "platform/fmdrv/fm_driver.h"
+
+namespace fmdrv {
+
+void FmDriver::Call(machine::Registers& r) {
+  const machine::Registers in = r;
+  switch (r.bx) {
+    case 0:  // version
+      r.ax = kVersion;
+      break;
+    case 1:  // status byte at DX:AX, set to 0
+      status_ = StatusByte{true, r.dx, r.ax};
+      status_.Write(0);
+      break;
+    case 2: {  // instrument table: CX records (8 bits) at DX:AX
+      InstrumentTable table;
+      table.built_in = false;
+      table.linear = machine::LinearAddress(r.dx, r.ax);
+      table.count = uint8_t(r.cx & 0xFF);
+      voices_.set_table(table);
+      break;
+    }
+    case 3:  // system clock: the host's clock stands in for the PC timer
+      break;
+    case 4:  // driver clock: timer divisor
+      SetDivisor(r.ax);
+      break;
+    case 5:  // transpose by AX semitones (signed)
+      voices_.set_transpose(int16_t(r.ax));
+      break;
+    case 6:
+      Play(r);
+      break;
+    case 7:
+      if (!sequencer_.playing()) {
+        r.ax = kNotPlaying;
+      } else {
+        Stop();
+        r.ax = 0;
+      }
+      break;
+    case 8:
+      if (sequencer_.playing()) status_.Write(0);
+      Reset();
+      r.ax = 0;
+      break;
+    default:
+      r.ax = kUnknownFunction;
+      break;
+  }
+  if (capture_) {
+    capture_->DriverCall(chip_.sample_position(), in, r);
+    capture_->Flush();
+  }
+}
+
+}  // namespace fmdrv

@@ -1,0 +1,73 @@
+#include "platform/fmdrv/fm_driver.h"
+
+#include <algorithm>
+
+namespace fmdrv {
+
+FmDriver::FmDriver(int rate) : chip_(rate), voices_(chip_), sequencer_(voices_, status_) {
+  Reset();
+}
+
+bool FmDriver::StartCapture(const std::string& opl_path, const std::string& call_path) {
+  capture_ = std::make_unique<CaptureLog>();
+  const bool ok = capture_->Open(opl_path, call_path, chip_.rate());
+  CaptureLog* log = capture_.get();
+  chip_.AddListener([log](uint64_t sample, uint16_t reg, uint8_t value) { log->RegisterWrite(sample, reg, value); });
+  return ok;
+}
+
+void FmDriver::SetDivisor(uint16_t divisor) {
+  divisor_ = divisor;
+  // The timer counts 65536 for a divisor of 0, as the PC's does.
+  const uint64_t count = divisor == 0 ? 65536u : divisor;
+  timer_period_ = uint64_t(chip_.rate()) * count;
+}
+
+void FmDriver::Reset() {
+  sequencer_.Halt();
+  voices_.Reset();
+  SetDivisor(kDefaultDivisor);
+}
+
+void FmDriver::Play(machine::Registers& r) {
+  if (sequencer_.playing()) {
+    r.ax = kAlreadyPlaying;
+    return;
+  }
+  voices_.FreeAll();
+  timer_sum_ = 0;  // the first tick comes one full period after the start
+  ticks_since_play_ = 0;
+  if (sequencer_.Start(machine::LinearAddress(r.dx, r.ax))) status_.Write(0xFF);
+  r.ax = 0;
+}
+
+void FmDriver::Stop() {
+  sequencer_.Halt();
+  voices_.KeyOffAll();
+  status_.Write(0);
+}
+
+void FmDriver::EndMusic() { Stop(); }
+
+void FmDriver::Render(int16_t* samples, int frames) {
+  while (frames > 0) {
+    int run = frames;
+    if (sequencer_.playing()) {
+      const uint64_t until_tick = (timer_period_ - std::min(timer_sum_, timer_period_) + kTimerClock - 1) / kTimerClock;
+      run = int(std::min<uint64_t>(uint64_t(frames), std::max<uint64_t>(until_tick, 1)));
+    }
+    chip_.Generate(samples, run);
+    samples += run;
+    frames -= run;
+    if (!sequencer_.playing()) continue;
+    timer_sum_ += uint64_t(run) * kTimerClock;
+    if (timer_sum_ >= timer_period_) {
+      timer_sum_ -= timer_period_;
+      ++ticks_since_play_;
+      if (sequencer_.Tick()) EndMusic();
+    }
+  }
+  if (capture_) capture_->Flush();
+}
+
+}  // namespace fmdrv

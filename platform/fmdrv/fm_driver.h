@@ -1,0 +1,69 @@
+// The resident FM music driver: answers the register calls of its
+// interrupt, and as the host's sound source plays the music block on the
+// emulated chip, its timer counted in output samples.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/fmdrv/capture_log.h"
+#include "platform/fmdrv/opl_chip.h"
+#include "platform/fmdrv/sequencer.h"
+#include "platform/fmdrv/voices.h"
+#include "platform/host/host.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/memory.h"
+
+namespace fmdrv {
+
+constexpr uint32_t kTimerClock = 1193180;     // the PC timer's input, Hz
+constexpr uint16_t kDefaultDivisor = 18643;   // 64 ticks per second
+
+// Answers in AX.
+constexpr uint16_t kVersion = 0x0114;
+constexpr uint16_t kAlreadyPlaying = 0xFFFE;
+constexpr uint16_t kNotPlaying = 0xFFFD;
+constexpr uint16_t kUnknownFunction = 0xFFFF;
+
+class FmDriver : public host::AudioSource {
+ public:
+  // A driver with its own chip at rate samples per second, in the reset state.
+  explicit FmDriver(int rate);
+
+  // One call of the interrupt: BX = function, arguments and answer as the
+  // driver's interface defines them.
+  void Call(machine::Registers& registers);
+  // Advances time by frames output samples, running the timer ticks due.
+  void Render(int16_t* samples, int frames) override;
+
+  bool playing() const { return sequencer_.playing(); }
+  OplChip& chip() { return chip_; }
+  // Timer ticks since the music started (for tests and tools).
+  uint64_t ticks_since_play() const { return ticks_since_play_; }
+  // Samples of one timer period: rate × divisor / 1193180 (not whole).
+  uint16_t divisor() const { return divisor_; }
+
+  // Writes opl.log and fmdrv.log (either path may be empty).
+  bool StartCapture(const std::string& opl_path, const std::string& call_path);
+
+ private:
+  void Reset();
+  void Play(machine::Registers& r);
+  void Stop();
+  void EndMusic();
+  void SetDivisor(uint16_t divisor);
+
+  OplChip chip_;
+  Voices voices_;
+  StatusByte status_;
+  Sequencer sequencer_;
+  std::unique_ptr<CaptureLog> capture_;
+  uint16_t divisor_ = kDefaultDivisor;
+  // The timer: 1193180 is added per output sample; a tick is due each
+  // time the sum reaches rate × divisor.
+  uint64_t timer_sum_ = 0;
+  uint64_t timer_period_ = 0;
+  uint64_t ticks_since_play_ = 0;
+};
+
+}  // namespace fmdrv

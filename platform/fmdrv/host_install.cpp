@@ -1,0 +1,16 @@
+// The driver becoming resident on the host of this run.
+#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/fmdrv.h"
+#include "platform/host/host.h"
+
+namespace fmdrv {
+
+void Install(uint8_t interrupt_number) {
+  host::Host& machine_host = host::CurrentHost();
+  FmDriver& driver = InstallDriver(interrupt_number, machine_host.AudioRate(), &machine_host);
+  const std::string& captures = host::CaptureDirectory();
+  if (!captures.empty()) driver.StartCapture(captures + "/opl.log", captures + "/fmdrv.log");
+  machine_host.SetAudioSource(&driver);
+}
+
+}  // namespace fmdrv

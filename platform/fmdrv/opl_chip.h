@@ -1,0 +1,46 @@
+// The emulated OPL2 under the driver: Nuked OPL3 (through libadplug) left in
+// OPL2 mode, with a clock in output samples so that every register write
+// can be stamped with the sample at which it takes effect.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CNemuopl;
+
+namespace fmdrv {
+
+// Told of every register write: output sample index, register, value.
+using RegisterListener = std::function<void(uint64_t sample, uint16_t reg, uint8_t value)>;
+
+class OplChip {
+ public:
+  explicit OplChip(int rate);
+  ~OplChip();
+  OplChip(const OplChip&) = delete;
+  OplChip& operator=(const OplChip&) = delete;
+
+  int rate() const { return rate_; }
+  // Output samples generated so far: the time stamp of the next write.
+  uint64_t sample_position() const { return sample_position_; }
+
+  void Write(uint16_t reg, uint8_t value);
+  // The value last written to a register of the first set (0 before any).
+  uint8_t Shadow(uint8_t reg) const { return shadow_[reg]; }
+  // Generates frames mono samples and moves the clock on.
+  void Generate(int16_t* samples, int frames);
+
+  void AddListener(RegisterListener listener) { listeners_.push_back(std::move(listener)); }
+
+ private:
+  int rate_;
+  uint64_t sample_position_ = 0;
+  std::unique_ptr<CNemuopl> core_;
+  std::vector<int16_t> stereo_;
+  uint8_t shadow_[256] = {};
+  std::vector<RegisterListener> listeners_;
+};
+
+}  // namespace fmdrv
