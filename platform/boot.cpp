@@ -68,11 +68,11 @@ void ShutDownHost() { host::CurrentHost().Shutdown(); }
 
 }  // namespace
 
-void BootMachine() {
+void BootMachine(std::unique_ptr<host::Host> chosen_host) {
   ClearMemory();
   ResetInterrupts();
   host::SetCaptureDirectory(Setting("KLANGFORMER_CAPTURE"));
-  host::SetHost(MakeHost());
+  host::SetHost(chosen_host ? std::move(chosen_host) : MakeHost());
   dos::AddExitHook(ShutDownHost);
   if (Setting("KLANGFORMER_MOUSE") != "none") mouse::InstallDriver();
   int driver_interrupt = DriverInterrupt();

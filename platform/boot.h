@@ -8,8 +8,13 @@
 //   KLANGFORMER_MOUSE=none        no mouse driver
 #pragma once
 
+#include <memory>
+
+#include "platform/host/host.h"
+
 namespace machine {
 
-void BootMachine();
+// With a host given, that host instead of the one the settings choose.
+void BootMachine(std::unique_ptr<host::Host> chosen_host = nullptr);
 
 }  // namespace machine
