@@ -1,0 +1,154 @@
+// The machine's interrupt dispatch, the mouse driver and the headless host.
+#include <gtest/gtest.h>
+
+#include "platform/host/close_sequence.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/script.h"
+#include "platform/machine/dos.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/memory.h"
+#include "platform/mouse/mouse_driver.h"
+
+namespace {
+
+machine::Registers Mouse(uint16_t function) {
+  machine::Registers r;
+  r.ax = function;
+  machine::CallInterrupt(0x33, r);
+  return r;
+}
+
+std::vector<host::ScriptStep> Parse(const std::string& text) {
+  std::vector<std::string> errors;
+  auto steps = host::ParseScript(text, errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  return steps;
+}
+
+class MachineServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine::ClearMemory();
+    machine::ResetInterrupts();
+    dos::ClearKeyboard();
+  }
+  void TearDown() override {
+    host::SetHost(nullptr);
+    machine::ResetInterrupts();
+  }
+  host::HeadlessHost& UseScript(const std::string& text) {
+    auto headless = std::make_unique<host::HeadlessHost>(Parse(text));
+    host::HeadlessHost& ref = *headless;
+    host::SetHost(std::move(headless));
+    mouse::InstallDriver();
+    return ref;
+  }
+};
+
+TEST_F(MachineServicesTest, InterruptsGoThroughTheVectorTable) {
+  int calls = 0;
+  machine::InstallService(0x60, {0x1234, 0x0010}, [&](machine::Registers& r) {
+    ++calls;
+    r.ax = 0xBEEF;
+  });
+  machine::FarPointer vector = machine::GetVector(0x60);
+  EXPECT_EQ(vector.segment, 0x1234);
+  EXPECT_EQ(vector.offset, 0x0010);
+  EXPECT_EQ(machine::ReadWord(0x60 * 4), 0x0010) << "offset first, as in the PC's table";
+  EXPECT_EQ(machine::ReadWord(0x60 * 4 + 2), 0x1234);
+  // Another vector pointed at the same code reaches the same service.
+  machine::SetVector(0x61, vector);
+  machine::Registers r;
+  machine::CallInterrupt(0x61, r);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(r.ax, 0xBEEF);
+  // A vector that points at no code returns with the registers untouched.
+  machine::Registers untouched;
+  untouched.ax = 7;
+  machine::CallInterrupt(0x62, untouched);
+  EXPECT_EQ(untouched.ax, 7);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MachineServicesTest, MouseVisibilityLevel) {
+  host::HeadlessHost& headless = UseScript("");
+  struct Step {
+    uint16_t function;
+    int level;
+    bool visible;
+  } steps[] = {
+      {0, -1, false}, {1, 0, true},  {1, 0, true},  // never above 0
+      {2, -1, false}, {2, -2, false}, {1, -1, false}, {1, 0, true},
+      {0, -1, false},  // a reset hides it again
+  };
+  for (const auto& step : steps) {
+    machine::Registers r = Mouse(step.function);
+    if (step.function == 0) EXPECT_NE(r.ax & 0xFF, 0) << "present";
+    EXPECT_EQ(mouse::VisibilityLevel(), step.level);
+    EXPECT_EQ(headless.pointer_visible(), step.visible);
+  }
+}
+
+TEST_F(MachineServicesTest, WithoutAMouseDriverResetAnswersZero) {
+  machine::Registers r = Mouse(0);
+  EXPECT_EQ(r.ax & 0xFF, 0);
+}
+
+TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadAndWaitsForTheirTime) {
+  host::HeadlessHost& headless = UseScript(
+      "move 10 20   # a comment\n"
+      "press 30 40\n"
+      "wait 3\n"
+      "release\n"
+      "click 50 60 2\n"
+      "key 0 83\n"
+      "type ab\xC3\xBC\n");
+  struct Read {
+    uint16_t buttons, x, y;
+  } expected[] = {
+      {0, 10, 20}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40},
+      {0, 30, 40}, {2, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60},
+  };
+  for (const auto& e : expected) {
+    machine::Registers r = Mouse(3);
+    EXPECT_EQ(r.bx, e.buttons);
+    EXPECT_EQ(r.cx, e.x);
+    EXPECT_EQ(r.dx, e.y);
+  }
+  EXPECT_EQ(headless.milliseconds(), 10u);
+  std::vector<uint8_t> keys;
+  while (dos::KeyAvailable()) keys.push_back(dos::ReadKey());
+  EXPECT_EQ(keys, (std::vector<uint8_t>{0, 83, 'a', 'b', 0x81}));
+  EXPECT_EQ(headless.audio().size(), 10u * 48) << "48 samples of sound per millisecond";
+}
+
+TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {
+  // A closed window clicks the dialogs' " Abbruch " (an empty spot of the
+  // editor), then the editor's Exit, over and over; steps after "close"
+  // never run.
+  UseScript("press 100 100\nclose\nmove 1 1\n");
+  Mouse(3);
+  struct Read {
+    uint16_t buttons, x, y;
+  } expected[] = {
+      {0, 100, 100}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
+      {0, 600, 466}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
+  };
+  for (const auto& e : expected) {
+    machine::Registers r = Mouse(3);
+    EXPECT_EQ(r.bx, e.buttons);
+    EXPECT_EQ(r.cx, e.x);
+    EXPECT_EQ(r.dx, e.y);
+  }
+}
+
+TEST(ScriptTest, BadLinesAreReported) {
+  std::vector<std::string> errors;
+  auto steps = host::ParseScript("move 1\nfly 2 3\nclick 1 2\nwait -4\nshot\n", errors);
+  EXPECT_EQ(errors.size(), 4u);
+  ASSERT_EQ(steps.size(), 2u) << "the click becomes a press and a release";
+  EXPECT_EQ(steps[0].kind, host::ScriptStep::kPress);
+  EXPECT_EQ(steps[1].kind, host::ScriptStep::kRelease);
+}
+
+}  // namespace
