@@ -1,0 +1,194 @@
+// The DOS file services over host files: names, access modes, error codes,
+// handles and the byte-wise reads and writes.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/machine/dos.h"
+#include "tests/dos_scratch_directory.h"
+
+namespace {
+
+class DosFiles : public DosScratchDirectory {
+ protected:
+  void SetUp() override {
+    DosScratchDirectory::SetUp();
+    WriteHostFile("song.cmf", "abcdef");
+    WriteHostFile("locked.cmf", "xyz");
+    MakeReadOnly("locked.cmf");
+    std::filesystem::create_directory("sub");
+    WriteHostFile("sub/Inner.Cmf", "inner");
+    WriteHostFile("ABCDEFGH.C", "eight");
+    WriteHostFile("verylongname.cmf", "long");
+  }
+
+  // Everything a handle gives until the end of the file.
+  static std::string ReadAll(uint16_t handle) {
+    std::string content;
+    uint8_t value;
+    uint16_t bytes_read;
+    while (dos::ReadFileByte(handle, value, bytes_read) == dos::kNoError && bytes_read == 1) content += char(value);
+    return content;
+  }
+};
+
+struct OpenCase {
+  const char* name;
+  dos::AccessMode mode;
+  uint16_t expected;
+};
+
+TEST_F(DosFiles, OpenGivesTheDosErrorCodes) {
+  const OpenCase cases[] = {
+      {"song.cmf", dos::kReadWrite, dos::kNoError},
+      {"missing.cmf", dos::kReadWrite, dos::kFileNotFound},
+      {"nodir\\song.cmf", dos::kReadOnly, dos::kPathNotFound},
+      {"song.cmf/inner.cmf", dos::kReadOnly, dos::kPathNotFound},  // a file as a directory
+      {"locked.cmf", dos::kReadWrite, dos::kAccessDenied},
+      {"locked.cmf", dos::kWriteOnly, dos::kAccessDenied},
+      {"locked.cmf", dos::kReadOnly, dos::kNoError},
+      {"sub", dos::kReadOnly, dos::kAccessDenied},
+      {"a*.cmf", dos::kReadOnly, dos::kFileNotFound},
+      {"", dos::kReadOnly, dos::kFileNotFound},
+      // Only 8.3 names are visible: the long one is cut to verylong.cmf.
+      {"verylongname.cmf", dos::kReadOnly, dos::kFileNotFound},
+  };
+  for (const OpenCase& c : cases) {
+    uint16_t handle = 0;
+    uint16_t error = dos::OpenFile(c.name, c.mode, handle);
+    EXPECT_EQ(error, c.expected) << "\"" << c.name << "\" mode " << int(c.mode);
+    if (error == dos::kNoError) {
+      EXPECT_EQ(dos::CloseFile(handle), dos::kNoError);
+    }
+  }
+}
+
+TEST_F(DosFiles, NamesAreMatchedLikeDos) {
+  struct NameCase {
+    const char* dos_name;
+    const char* content;
+  } cases[] = {
+      {"SONG.CMF", "abcdef"},       // case does not matter
+      {"sub\\inner.cmf", "inner"},  // either separator
+      {"SUB/INNER.CMF", "inner"},
+      {"./sub/../song.cmf", "abcdef"},
+      {"abcdefghij.c", "eight"},  // cut to 8.3 before matching
+      {"song.cmfx", "abcdef"},
+  };
+  for (const NameCase& c : cases) {
+    uint16_t handle = 0;
+    ASSERT_EQ(dos::OpenFile(c.dos_name, dos::kReadOnly, handle), dos::kNoError) << c.dos_name;
+    EXPECT_EQ(ReadAll(handle), c.content) << c.dos_name;
+    dos::CloseFile(handle);
+  }
+}
+
+TEST_F(DosFiles, CreateGivesTheDosErrorCodes) {
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"locked.cmf", dos::kAccessDenied},
+      {"sub", dos::kAccessDenied},
+      {"nodir/new.sbi", dos::kPathNotFound},
+      {"bad?.sbi", dos::kPathNotFound},
+      {"sub/", dos::kPathNotFound},
+      {"new.sbi", dos::kNoError},
+  };
+  for (const auto& [name, expected] : cases) {
+    uint16_t handle = 0;
+    uint16_t error = dos::CreateFile(name, handle);
+    EXPECT_EQ(error, expected) << name;
+    if (error == dos::kNoError) dos::CloseFile(handle);
+  }
+  EXPECT_EQ(ReadHostFile("locked.cmf"), "xyz");
+}
+
+TEST_F(DosFiles, CreateReplacesAnExistingFileAndKeepsTheGivenCase) {
+  uint16_t handle = 0, bytes_written = 0;
+  ASSERT_EQ(dos::CreateFile("SONG.CMF", handle), dos::kNoError);
+  ASSERT_EQ(dos::WriteFileByte(handle, 'Q', bytes_written), dos::kNoError);
+  EXPECT_EQ(bytes_written, 1);
+  ASSERT_EQ(dos::CloseFile(handle), dos::kNoError);
+  EXPECT_EQ(ReadHostFile("song.cmf"), "Q");
+  EXPECT_FALSE(std::filesystem::exists("SONG.CMF") && !std::filesystem::equivalent("SONG.CMF", "song.cmf"));
+
+  ASSERT_EQ(dos::CreateFile("abc.sbi", handle), dos::kNoError);
+  dos::CloseFile(handle);
+  EXPECT_TRUE(std::filesystem::exists("abc.sbi"));
+  ASSERT_EQ(dos::CreateFile("sub\\longername.sbix", handle), dos::kNoError);
+  dos::CloseFile(handle);
+  EXPECT_TRUE(std::filesystem::exists("sub/longerna.sbi"));
+}
+
+TEST_F(DosFiles, ReadsEndWithNoBytesAndWritesLandWhereReadingStopped) {
+  uint16_t handle = 0, count = 0;
+  uint8_t value = 0;
+  ASSERT_EQ(dos::OpenFile("song.cmf", dos::kReadWrite, handle), dos::kNoError);
+  ASSERT_EQ(dos::ReadFileByte(handle, value, count), dos::kNoError);
+  ASSERT_EQ(dos::ReadFileByte(handle, value, count), dos::kNoError);
+  EXPECT_EQ(value, 'b');
+  ASSERT_EQ(dos::WriteFileByte(handle, 'X', count), dos::kNoError);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(ReadAll(handle), "def");
+  for (int i = 0; i < 2; ++i) {
+    value = 0x55;
+    EXPECT_EQ(dos::ReadFileByte(handle, value, count), dos::kNoError);
+    EXPECT_EQ(count, 0);
+  }
+  ASSERT_EQ(dos::CloseFile(handle), dos::kNoError);
+  EXPECT_EQ(ReadHostFile("song.cmf"), "abXdef");
+}
+
+TEST_F(DosFiles, HandlesFollowTheirAccessModeAndLife) {
+  uint16_t reader = 0, writer = 0, count = 0;
+  uint8_t value = 0;
+  ASSERT_EQ(dos::OpenFile("song.cmf", dos::kReadOnly, reader), dos::kNoError);
+  ASSERT_EQ(dos::OpenFile("song.cmf", dos::kWriteOnly, writer), dos::kNoError);
+  EXPECT_GE(reader, 5);
+  EXPECT_EQ(dos::WriteFileByte(reader, 'z', count), dos::kAccessDenied);
+  EXPECT_EQ(dos::ReadFileByte(writer, value, count), dos::kAccessDenied);
+  EXPECT_EQ(dos::CloseFile(reader), dos::kNoError);
+  EXPECT_EQ(dos::CloseFile(reader), dos::kInvalidHandle);
+  EXPECT_EQ(dos::ReadFileByte(reader, value, count), dos::kInvalidHandle);
+  for (uint16_t never_opened : {uint16_t(19), uint16_t(20), uint16_t(0xFFFF)}) {
+    EXPECT_EQ(dos::ReadFileByte(never_opened, value, count), dos::kInvalidHandle) << never_opened;
+    EXPECT_EQ(dos::WriteFileByte(never_opened, 0, count), dos::kInvalidHandle) << never_opened;
+    EXPECT_EQ(dos::CloseFile(never_opened), dos::kInvalidHandle) << never_opened;
+  }
+  dos::CloseFile(writer);
+}
+
+TEST_F(DosFiles, FifteenFilesAtOnceAndNoMore) {
+  std::vector<uint16_t> handles;
+  for (int i = 0; i < 15; ++i) {
+    uint16_t handle = 0;
+    ASSERT_EQ(dos::OpenFile("song.cmf", dos::kReadOnly, handle), dos::kNoError) << "file " << i + 1;
+    handles.push_back(handle);
+  }
+  uint16_t handle = 0;
+  EXPECT_EQ(dos::OpenFile("song.cmf", dos::kReadOnly, handle), dos::kTooManyOpenFiles);
+  EXPECT_EQ(dos::CreateFile("new.sbi", handle), dos::kTooManyOpenFiles);
+  dos::CloseFile(handles[3]);
+  ASSERT_EQ(dos::OpenFile("song.cmf", dos::kReadOnly, handle), dos::kNoError);
+  EXPECT_EQ(handle, handles[3]);  // the lowest free handle is reused
+  dos::CloseAllFiles();
+  for (uint16_t h : handles) EXPECT_EQ(dos::CloseFile(h), dos::kInvalidHandle);
+}
+
+TEST_F(DosFiles, AFullDiskStoresNothingAndSaysSo) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  for (const char* name : {"/dev/full", "\\DEV\\FULL"}) {
+    uint16_t handle = 0, bytes_written = 1;
+    ASSERT_EQ(dos::OpenFile(name, dos::kWriteOnly, handle), dos::kNoError) << name;
+    EXPECT_EQ(dos::WriteFileByte(handle, 'a', bytes_written), dos::kNoError) << name;
+    EXPECT_EQ(bytes_written, 0) << name;
+    dos::CloseFile(handle);
+  }
+  uint16_t handle = 0, bytes_written = 1;
+  ASSERT_EQ(dos::CreateFile("/dev/full", handle), dos::kNoError);
+  EXPECT_EQ(dos::WriteFileByte(handle, 'a', bytes_written), dos::kNoError);
+  EXPECT_EQ(bytes_written, 0);
+  dos::CloseFile(handle);
+}
+
+}  // namespace
