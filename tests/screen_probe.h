@@ -1,6 +1,7 @@
 // Small questions the screen tests ask about rectangles of the screen.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/graphics/graphics.h"
