@@ -1,0 +1,109 @@
+// One test note as the editor sounds it: clock 96 ticks per second, the
+// instrument table, the 15-byte audition stream. Its register writes are
+// held against a golden opl.log; the samples are measured.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fmdrv_test_support.h"
+
+using namespace fmdrv_test;
+
+namespace {
+
+constexpr uint16_t kDivisor96 = uint16_t(1193180 / 96);
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Frequency from rising zero crossings, interpolated between samples.
+double MeasureFrequency(const std::vector<int16_t>& s, size_t from, size_t to) {
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (size_t i = from + 1; i < to; ++i) {
+    if (s[i - 1] < 0 && s[i] >= 0) {
+      const double at = double(i - 1) + double(-s[i - 1]) / double(s[i] - s[i - 1]);
+      if (first < 0) first = at;
+      else ++crossings;
+      last = at;
+    }
+  }
+  return crossings > 0 ? crossings * double(kRate) / (last - first) : 0;
+}
+
+int PeakIn(const std::vector<int16_t>& s, size_t from, size_t to) {
+  int peak = 0;
+  for (size_t i = from; i < to && i < s.size(); ++i) peak = std::max(peak, std::abs(int(s[i])));
+  return peak;
+}
+
+class FmDriverAudition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine::ClearMemory();
+    h.PlaceSong({SineRecord(), SineRecord()}, AuditionStream(69, 1));
+    h.Call(4, kDivisor96);
+  }
+  DriverHarness h;
+};
+
+TEST_F(FmDriverAudition, RegisterWritesOfOneNoteMatchTheGolden) {
+  const std::string actual_path = (std::filesystem::temp_directory_path() / "fmdrv_one_note_opl.log").string();
+  ASSERT_TRUE(h.driver.StartCapture(actual_path, ""));
+  h.Render(100);
+  h.Play();
+  h.RenderUntilEnd(kRate * 3);
+  EXPECT_EQ(h.Call(7), fmdrv::kNotPlaying) << "the stream ended the music by itself";
+  std::vector<int16_t> tail = h.Render(10);
+  const std::string actual = ReadText(actual_path);
+
+  const std::string golden_path = std::string(KLANGFORMER_SOURCE_DIR) + "/tests/golden/fmdrv_one_note.log";
+  if (std::getenv("GOLDEN_UPDATE")) {
+    std::ofstream(golden_path, std::ios::binary) << actual;
+    GTEST_SKIP() << "golden rewritten: " << golden_path;
+  }
+  const std::string golden = ReadText(golden_path);
+  ASSERT_FALSE(golden.empty()) << "no golden " << golden_path << " (run with GOLDEN_UPDATE=1)";
+  EXPECT_EQ(actual, golden) << "actual log in " << actual_path;
+}
+
+TEST_F(FmDriverAudition, NoteSixtyNineSoundsAtTheDriversA) {
+  h.Play();
+  const std::vector<int16_t> s = h.Render(kRate);  // the note lasts 128 ticks, 1.33 s
+  // 577 × 49716 / 2^16 = 437.7 Hz: the driver's A, about 9 cents flat.
+  const double hz = MeasureFrequency(s, kRate / 10, kRate);
+  EXPECT_NEAR(hz, 440.0, 4.4) << "within 1 %";
+  EXPECT_NEAR(hz, 577 * 49716.0 / 65536.0, 0.5);
+  EXPECT_LT(PeakIn(s, 0, s.size()), 32767) << "no clipping";
+}
+
+TEST_F(FmDriverAudition, SilentSoonAfterKeyOffWithAFastRelease) {
+  h.Play();
+  const uint64_t key_off = TickSample(0, 1 + 127, kDivisor96);
+  const std::vector<int16_t> s = h.Render(int(key_off) + kRate / 2);
+  const auto b0 = h.WritesTo(0xB0);
+  ASSERT_GE(b0.size(), 3u);
+  EXPECT_EQ(b0[2].sample, key_off) << "the note ends 127 ticks after it began";
+  EXPECT_GT(PeakIn(s, key_off - kRate / 10, key_off), 2000) << "sounding until key-off";
+  // Release rate 15: gone within a few milliseconds.
+  EXPECT_LT(PeakIn(s, key_off + kRate / 50, s.size()), 16);
+}
+
+TEST_F(FmDriverAudition, StopCutsTheNoteShort) {
+  h.Play();
+  std::vector<int16_t> s = h.Render(kRate / 4);
+  EXPECT_EQ(h.Call(7), 0);
+  const std::vector<int16_t> after = h.Render(kRate / 4);
+  EXPECT_GT(PeakIn(s, kRate / 8, s.size()), 2000);
+  EXPECT_LT(PeakIn(after, kRate / 50, after.size()), 16);
+}
+
+}  // namespace

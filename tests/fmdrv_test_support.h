@@ -1,0 +1,102 @@
+// Shared pieces of the FM driver tests: a driver on its own chip with its
+// register writes recorded, songs placed in machine memory, and helpers
+// to call functions and pull samples.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/fmdrv/fm_driver.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/memory.h"
+
+namespace fmdrv_test {
+
+constexpr int kRate = 48000;
+constexpr uint16_t kSongSegment = 0x2000;
+constexpr uint16_t kStatusSegment = 0x1800;
+constexpr uint16_t kStatusOffset = 0x0010;
+constexpr uint16_t kTableOffset = 0x0100;
+constexpr uint16_t kMusicOffset = 0x1000;
+
+struct Write {
+  uint64_t sample;
+  uint16_t reg;
+  uint8_t value;
+  friend bool operator==(const Write&, const Write&) = default;
+};
+
+// The 15-byte audition stream: program, note on, 127 ticks, note off, end.
+inline std::vector<uint8_t> AuditionStream(uint8_t note, uint8_t instrument) {
+  return {0x00, 0xC0, instrument, 0x00, 0x90, note, 0x7F, 0x7F, 0x90, note, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+}
+
+// A timbre record of 16 bytes: 11 register bytes then padding.
+using Record = std::vector<uint8_t>;
+// Sustained (EG type 1), fast attack, full sustain, fast release, carrier
+// level 0, modulator silent: a clean sine.
+inline Record SineRecord() {
+  return {0x21, 0x21, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, 0x0F, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0};
+}
+
+class DriverHarness {
+ public:
+  DriverHarness() : driver(kRate) {
+    driver.chip().AddListener([this](uint64_t s, uint16_t r, uint8_t v) { writes.push_back({s, r, v}); });
+  }
+
+  uint16_t Call(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    machine::Registers r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    driver.Call(r);
+    return r.ax;
+  }
+  // Records at kTableOffset, music at kMusicOffset; status byte known.
+  void PlaceSong(const std::vector<Record>& records, const std::vector<uint8_t>& music) {
+    for (size_t i = 0; i < records.size(); ++i)
+      for (size_t b = 0; b < records[i].size(); ++b)
+        machine::PokeByte(kSongSegment, uint16_t(kTableOffset + i * 16 + b), records[i][b]);
+    for (size_t i = 0; i < music.size(); ++i) machine::PokeByte(kSongSegment, uint16_t(kMusicOffset + i), music[i]);
+    Call(1, kStatusOffset, 0, kStatusSegment);
+    Call(2, kTableOffset, uint16_t(records.size()), kSongSegment);
+  }
+  uint16_t Play() { return Call(6, kMusicOffset, 0, kSongSegment); }
+  uint8_t Status() const { return machine::PeekByte(kStatusSegment, kStatusOffset); }
+
+  std::vector<int16_t> Render(int frames) {
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
+    driver.Render(samples.data(), frames);
+    return samples;
+  }
+  // Renders in small blocks until the music ends (or max_frames pass).
+  uint64_t RenderUntilEnd(uint64_t max_frames) {
+    std::vector<int16_t> block(256);
+    uint64_t done = 0;
+    while (driver.playing() && done < max_frames) {
+      driver.Render(block.data(), 256);
+      done += 256;
+    }
+    return done;
+  }
+  std::vector<Write> WritesTo(uint16_t reg) const {
+    std::vector<Write> out;
+    for (const Write& w : writes)
+      if (w.reg == reg) out.push_back(w);
+    return out;
+  }
+
+  fmdrv::FmDriver driver;
+  std::vector<Write> writes;
+};
+
+// The sample at which the k-th timer tick after play comes, play being at
+// sample start: ticks fall at whole samples, the first after one period.
+inline uint64_t TickSample(uint64_t start, uint64_t k, uint16_t divisor) {
+  const uint64_t period = uint64_t(kRate) * (divisor == 0 ? 65536u : divisor);  // in 1/1193180 samples
+  return start + (k * period + fmdrv::kTimerClock - 1) / fmdrv::kTimerClock;
+}
+
+}  // namespace fmdrv_test

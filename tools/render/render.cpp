@@ -1,0 +1,118 @@
+// klangformer-render SONG.cmf OUT.wav [--opl-log FILE] [--seconds N] [--rate R]
+//
+// Plays a CMF song through the resident FM driver exactly as the editor
+// hands it over (clock, instrument table, play through the driver's
+// interrupt) and writes what the chip sounds as a 16-bit mono WAV, as fast
+// as the emulation runs.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/fmdrv.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/layout.h"
+#include "platform/machine/memory.h"
+#include "wav_writer.h"
+
+namespace {
+
+constexpr uint16_t kSongSegment = machine::kFirstFreeSegment;
+constexpr uint16_t kStatusSegment = machine::kProgramDataSegment;
+constexpr int kBlockFrames = 1024;
+
+struct Options {
+  std::string song, wav, opl_log;
+  double seconds = 600;
+  int rate = 48000;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--opl-log" && has_value) o.opl_log = argv[++i];
+    else if (arg == "--seconds" && has_value) o.seconds = std::atof(argv[++i]);
+    else if (arg == "--rate" && has_value) o.rate = std::atoi(argv[++i]);
+    else if (arg.rfind("--", 0) == 0) return false;
+    else positional.push_back(arg);
+  }
+  if (positional.size() != 2 || o.rate < 1000 || o.rate > 200000 || o.seconds < 0) return false;
+  o.song = positional[0];
+  o.wav = positional[1];
+  return true;
+}
+
+uint16_t SongWord(uint16_t offset) { return machine::ReadWord(machine::LinearAddress(kSongSegment, offset)); }
+
+uint16_t CallDriver(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  machine::Registers r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  machine::CallInterrupt(fmdrv::kDefaultInterrupt, r);
+  return r.ax;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) {
+    std::fprintf(stderr, "usage: klangformer-render SONG.cmf OUT.wav [--opl-log FILE] [--seconds N] [--rate R]\n");
+    return 2;
+  }
+  std::ifstream in(o.song, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const uint32_t room = uint32_t(machine::kEndOfConventionalMemory - kSongSegment) * 16;
+  if (!in.eof() && !in.good()) {
+    std::fprintf(stderr, "cannot read %s\n", o.song.c_str());
+    return 1;
+  }
+  if (bytes.size() < 0x26 || bytes.size() > room) {
+    std::fprintf(stderr, "%s: not a song that fits (%zu bytes)\n", o.song.c_str(), bytes.size());
+    return 1;
+  }
+  const uint32_t base = machine::LinearAddress(kSongSegment, 0);
+  for (size_t i = 0; i < bytes.size(); ++i) machine::WriteByte(base + uint32_t(i), bytes[i]);
+
+  fmdrv::FmDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, o.rate);
+  if (!o.opl_log.empty() && !driver.StartCapture(o.opl_log, "")) {
+    std::fprintf(stderr, "cannot write %s\n", o.opl_log.c_str());
+    return 1;
+  }
+
+  // The calls the editor makes: reset, status byte, clock, instruments, play.
+  CallDriver(8);
+  CallDriver(1, 0, 0, kStatusSegment);
+  const uint16_t ticks = SongWord(0x0C);
+  if (ticks >= 19) CallDriver(4, uint16_t(fmdrv::kTimerClock / ticks));
+  const uint16_t count = SongWord(0x24);
+  if (count > 128) {
+    std::fprintf(stderr, "%s: %u instruments, more than 128\n", o.song.c_str(), count);
+    return 1;
+  }
+  CallDriver(2, SongWord(0x06), count, kSongSegment);
+  CallDriver(6, SongWord(0x08), 0, kSongSegment);
+
+  const uint64_t limit = uint64_t(o.seconds * o.rate);
+  std::vector<int16_t> samples;
+  while (driver.playing() && samples.size() < limit) {
+    const size_t at = samples.size();
+    const int n = int(std::min<uint64_t>(kBlockFrames, limit - at));
+    samples.resize(at + size_t(n));
+    driver.Render(samples.data() + at, n);
+  }
+  if (!WriteMonoWav(o.wav, o.rate, samples)) {
+    std::fprintf(stderr, "cannot write %s\n", o.wav.c_str());
+    return 1;
+  }
+  std::printf("%s: %.1f s rendered%s\n", o.song.c_str(), double(samples.size()) / o.rate,
+              driver.playing() ? " (time limit reached)" : "");
+  return 0;
+}
