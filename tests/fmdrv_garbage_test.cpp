@@ -1,0 +1,104 @@
+// Music that is not music: random bytes, streams cut short, groups that
+// never reach a delta time, blocks at the very end of memory and the
+// damaged songs of the corpus. The driver plays on and never hangs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "fmdrv_test_support.h"
+
+using namespace fmdrv_test;
+
+namespace {
+
+class FmDriverGarbage : public ::testing::Test {
+ protected:
+  void SetUp() override { machine::ClearMemory(); }
+  void ExpectOnlyFirstRegisterSet() {
+    for (const Write& w : h.writes) ASSERT_LT(w.reg, 0x100);
+  }
+  DriverHarness h;
+};
+
+TEST_F(FmDriverGarbage, RandomBytesPlayWithoutHanging) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<uint8_t> music(4096);
+    for (auto& b : music) b = uint8_t(random());
+    std::vector<Record> records(3, Record(16));
+    for (auto& r : records)
+      for (auto& b : r) b = uint8_t(random());
+    h.Call(7);
+    h.PlaceSong(records, music);
+    h.Call(4, uint16_t(random()));
+    h.Play();
+    h.Render(kRate / 4);
+  }
+  ExpectOnlyFirstRegisterSet();
+}
+
+TEST_F(FmDriverGarbage, TruncatedAuditionStreamsEndOrWait) {
+  const std::vector<uint8_t> stream = AuditionStream(60, 0);
+  for (size_t cut = 0; cut < stream.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    h.Call(7);
+    machine::ClearMemory();
+    // Behind the cut, memory holds zeros: delta 0, running status, no hang.
+    h.PlaceSong({SineRecord()}, std::vector<uint8_t>(stream.begin(), stream.begin() + long(cut)));
+    h.Play();
+    h.Render(kRate / 10);
+  }
+}
+
+TEST_F(FmDriverGarbage, AGroupWithoutEndRunsBoundedPerTick) {
+  // 10000 key-pressure events all at delta 0: 4096 run per tick, the rest
+  // at the following ticks, then the end of the track.
+  std::vector<uint8_t> music = {0x00};
+  for (int i = 0; i < 10000; ++i) music.insert(music.end(), {0xA0, 0x10, 0x10, 0x00});
+  music.insert(music.end(), {0xFF, 0x2F, 0x00});
+  ASSERT_LT(kMusicOffset + music.size(), 0x10000u);
+  h.PlaceSong({SineRecord()}, music);
+  h.Play();
+  h.Render(int(TickSample(0, 2, fmdrv::kDefaultDivisor)));
+  EXPECT_TRUE(h.driver.playing()) << "8192 events after two ticks";
+  h.Render(int(TickSample(0, 3, fmdrv::kDefaultDivisor) - TickSample(0, 2, fmdrv::kDefaultDivisor)));
+  EXPECT_FALSE(h.driver.playing()) << "the rest and the end at the third";
+}
+
+TEST_F(FmDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
+  // A note, a meta event whose length reaches past 1 MiB.
+  const uint32_t start = machine::kMemorySize - 8;
+  const uint8_t music[] = {0x00, 0x90, 0x40, 0x40, 0x00, 0xFF, 0x01, 0x7F};
+  for (int i = 0; i < 8; ++i) machine::WriteByte(start + uint32_t(i), music[i]);
+  h.Call(1, kStatusOffset, 0, kStatusSegment);
+  EXPECT_EQ(h.Call(6, 0xFFF8, 0, 0xF000), 0);
+  h.RenderUntilEnd(kRate);
+  EXPECT_FALSE(h.driver.playing());
+  EXPECT_EQ(h.Status(), 0);
+  EXPECT_EQ(h.driver.chip().Shadow(0xB0) & 0x20, 0) << "keyed off as by stop";
+}
+
+TEST_F(FmDriverGarbage, DamagedCorpusSongsPlayAsTheirHeadersSay) {
+  const std::filesystem::path dir = std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "hostile";
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    h.Call(7);
+    machine::ClearMemory();
+    for (size_t i = 0; i < bytes.size(); ++i) machine::PokeByte(kSongSegment, uint16_t(i), bytes[i]);
+    const auto word = [&](uint16_t at) { return machine::ReadWord(machine::LinearAddress(kSongSegment, at)); };
+    const uint16_t ticks = word(0x0C);
+    if (ticks >= 19) h.Call(4, uint16_t(1193180 / ticks));
+    h.Call(2, word(0x06), word(0x24), kSongSegment);
+    h.Call(6, word(0x08), 0, kSongSegment);
+    h.Render(kRate);
+  }
+  ExpectOnlyFirstRegisterSet();
+}
+
+}  // namespace
