@@ -24,6 +24,11 @@ void OplChip::Write(uint16_t reg, uint8_t value) {
 }
 
 void OplChip::Generate(int16_t* samples, int frames) {
+  if (!sounding_) {
+    std::fill(samples, samples + frames, int16_t(0));
+    sample_position_ += uint64_t(frames);
+    return;
+  }
   while (frames > 0) {
     const int n = std::min(frames, kChunkFrames);
     core_->update(stereo_.data(), n);

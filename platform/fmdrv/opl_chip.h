@@ -33,10 +33,14 @@ class OplChip {
   void Generate(int16_t* samples, int frames);
 
   void AddListener(RegisterListener listener) { listeners_.push_back(std::move(listener)); }
+  // Off: Generate gives silence and only moves the clock (register logs
+  // and note checks need the writes, not the sound).
+  void set_sounding(bool on) { sounding_ = on; }
 
  private:
   int rate_;
   uint64_t sample_position_ = 0;
+  bool sounding_ = true;
   std::unique_ptr<CNemuopl> core_;
   std::vector<int16_t> stereo_;
   uint8_t shadow_[256] = {};
