@@ -1,0 +1,160 @@
+// The FM driver's figures: render speed against AdPlug's CMF player on the
+// same emulator and song (seconds of music per second of work, and their
+// ratio), and the latency from the play call to the first sound.
+#include <adplug/cmf.h>
+#include <adplug/fprovide.h>
+#include <adplug/nemuopl.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/fmdrv/fm_driver.h"
+#include "platform/machine/memory.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kSeconds = 30;  // of each song, from its start
+constexpr uint16_t kSongSegment = 0x2000;
+
+std::filesystem::path SongPath() { return std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "2.CMF"; }
+
+uint16_t SongWord(uint16_t at) { return machine::ReadWord(machine::LinearAddress(kSongSegment, at)); }
+
+bool LoadSong() {
+  std::ifstream in(SongPath(), std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 0x28) return false;
+  for (size_t i = 0; i < bytes.size(); ++i) machine::PokeByte(kSongSegment, uint16_t(i), bytes[i]);
+  return true;
+}
+
+void Call(fmdrv::FmDriver& d, uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  machine::Registers r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  d.Call(r);
+}
+
+void StartSong(fmdrv::FmDriver& d) {
+  Call(d, 4, uint16_t(1193180 / SongWord(0x0C)));
+  Call(d, 2, SongWord(0x06), SongWord(0x24), kSongSegment);
+  Call(d, 6, SongWord(0x08), 0, kSongSegment);
+}
+
+void OurDriver(benchmark::State& state) {
+  if (!LoadSong()) return state.SkipWithError("no corpus song");
+  std::vector<int16_t> block(1024);
+  for (auto _ : state) {
+    fmdrv::FmDriver driver(kRate);
+    StartSong(driver);
+    for (int done = 0; done < kSeconds * kRate; done += 1024) driver.Render(block.data(), 1024);
+    benchmark::DoNotOptimize(block.data());
+  }
+  state.counters["music_s_per_s"] =
+      benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void AdPlugPlayer(benchmark::State& state) {
+  if (!std::filesystem::exists(SongPath())) return state.SkipWithError("no corpus song");
+  std::vector<short> stereo(2048);
+  for (auto _ : state) {
+    CNemuopl opl(kRate);
+    CcmfPlayer player(&opl);
+    CProvider_Filesystem files;
+    player.load(SongPath().string(), files);
+    // AdPlug's own pacing: samples until the next update, fractions kept.
+    double due = 0;
+    long done = 0;
+    while (done < long(kSeconds) * kRate) {
+      if (due < 1) {
+        player.update();
+        due += kRate / player.getrefresh();
+      }
+      const int n = std::min<int>(1024, std::max(1, int(due)));
+      opl.update(stereo.data(), n);
+      due -= n;
+      done += n;
+    }
+    benchmark::DoNotOptimize(stereo.data());
+  }
+  state.counters["music_s_per_s"] =
+      benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Ours against AdPlug in one run: the ratio of their times for the same
+// music (above 1: we are slower).
+void RatioOursToAdPlug(benchmark::State& state) {
+  if (!LoadSong()) return state.SkipWithError("no corpus song");
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      std::vector<int16_t> block(1024);
+      fmdrv::FmDriver driver(kRate);
+      StartSong(driver);
+      for (int done = 0; done < 5 * kRate; done += 1024) driver.Render(block.data(), 1024);
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    {
+      std::vector<short> stereo(2048);
+      CNemuopl opl(kRate);
+      CcmfPlayer player(&opl);
+      CProvider_Filesystem files;
+      player.load(SongPath().string(), files);
+      double due = 0;
+      for (long done = 0; done < 5L * kRate;) {
+        if (due < 1) {
+          player.update();
+          due += kRate / player.getrefresh();
+        }
+        const int n = std::min<int>(1024, std::max(1, int(due)));
+        opl.update(stereo.data(), n);
+        due -= n;
+        done += n;
+      }
+    }
+    const auto t2 = std::chrono::steady_clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    theirs += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["ours_over_adplug"] = ours / theirs;
+}
+
+// Frames from the play call to the first non-zero sample of a test note.
+void FramesToFirstSound(benchmark::State& state) {
+  machine::ClearMemory();
+  const uint8_t record[16] = {0x21, 0x21, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, 0x0F, 0, 0, 0};
+  const uint8_t stream[15] = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x45, 0x7F, 0x7F, 0x90, 0x45, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+  for (int i = 0; i < 16; ++i) machine::PokeByte(kSongSegment, uint16_t(0x100 + i), record[i]);
+  for (int i = 0; i < 15; ++i) machine::PokeByte(kSongSegment, uint16_t(0x200 + i), stream[i]);
+  int frames = -1;
+  for (auto _ : state) {
+    fmdrv::FmDriver driver(kRate);
+    Call(driver, 4, 1193180 / 96);
+    Call(driver, 2, 0x100, 1, kSongSegment);
+    Call(driver, 6, 0x200, 0, kSongSegment);
+    int16_t sample = 0;
+    for (frames = 0; frames < kRate; ++frames) {
+      driver.Render(&sample, 1);
+      if (sample != 0) break;
+    }
+  }
+  state.counters["frames"] = frames;
+  state.counters["ms"] = frames * 1000.0 / kRate;
+}
+
+}  // namespace
+
+BENCHMARK(OurDriver)->Unit(benchmark::kMillisecond);
+BENCHMARK(AdPlugPlayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(RatioOursToAdPlug)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FramesToFirstSound)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();
