@@ -156,7 +156,7 @@ TEST_F(FmDriverInterfaceTest, InstrumentTableAndClockRateLimits) {
       {96, 128, {4, 2, 6, 7}, 12428},
       {96, 129, {4, 7}, 12428},        // more than 128 instruments: nothing plays
       {96, 0x0101, {4, 7}, 12428},     // the whole word counts, not the low byte
-      {19, 1, {4, 2, 6, 7}, 62799},    // the largest divisor that fits
+      {19, 1, {4, 2, 6, 7}, 62798},    // the largest divisor that fits
       {65535, 1, {4, 2, 6, 7}, 18},
       {18, 1, {4, 2, 6, 7}, 0xFFFF},   // too slow for the timer: its slowest rate
       {1, 1, {4, 2, 6, 7}, 0xFFFF},

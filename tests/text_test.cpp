@@ -114,10 +114,12 @@ TEST_F(TextTest, JustificationPlacesTheTextAtThePoint) {
     EXPECT_LE(right.right, x - 1);
     EXPECT_GE(right.right, x - 1 - bearing);
 
-    // Vertically centred: the box of `height` rows starts at y - height/2.
+    // Vertically centred: the box of `height` rows starts at y - height/2;
+    // stroked text half a descender (2/7 of the capitals) lower.
+    const int lower = f.font == gfx::kBitmapFont ? 0 : (height * 2 + 3) / 7 / 2;
     for (const Box& b : {left, centre, right}) {
-      EXPECT_EQ(b.top, y - height / 2);
-      EXPECT_EQ(b.bottom, y - height / 2 + height - 1);
+      EXPECT_EQ(b.top, y - height / 2 + lower);
+      EXPECT_EQ(b.bottom, y - height / 2 + lower + height - 1);
     }
   }
 }

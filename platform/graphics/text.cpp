@@ -10,6 +10,10 @@
 //   horizontal 1: starts at x - W/2        vertical 1: starts at y - H/2
 //   horizontal 2: columns x-W .. x-1       vertical 2: rows y .. y+H-1
 // (integer halves), so a centred 8-pixel cell covers y-4 .. y+3.
+// Centred stroked text sits half a descender (2/7 of the capital height)
+// lower than that, as stroked fonts are commonly placed: Small 0 capitals
+// cover y-2 .. y+4, which the editor's number wells and the bars that
+// clear them are laid out for.
 #include <array>
 
 #include "platform/graphics/fonts.h"
@@ -28,10 +32,13 @@ int BoxLeft(int x, int width, int horizontal) {
   }
 }
 
-int BoxTop(int y, int height, int vertical) {
+// Descenders of the stroked fonts are 7 units against capitals of 21.
+int StrokeDescender(int cap_height) { return (cap_height * 2 + 3) / 7; }
+
+int BoxTop(int y, int height, int vertical, bool stroked) {
   switch (vertical) {
     case kBottomText: return y - height;
-    case kCenterVertical: return y - height / 2;
+    case kCenterVertical: return y - height / 2 + (stroked ? StrokeDescender(height) / 2 : 0);
     default: return y;
   }
 }
@@ -66,7 +73,7 @@ int TextHeight(const std::string& /*text*/) {
 void OutTextXY(int x, int y, const std::string& text) {
   const State& s = CurrentState();
   const int left = BoxLeft(x, TextWidth(text), s.horizontal);
-  const int top = BoxTop(y, TextHeight(text), s.vertical);
+  const int top = BoxTop(y, TextHeight(text), s.vertical, IsStrokeFont(s.font));
   if (IsStrokeFont(s.font))
     fonts::DrawStrokeText(s.font, s.font_size, left, top, text);
   else

@@ -49,6 +49,17 @@ int ControlCode(SDL_Keycode key) {
   }
 }
 
+// SDL falls back to drivers that show nothing when there is no display;
+// those count as no display unless asked for by name.
+bool HasRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  return requested && name == requested;
+}
+
 }  // namespace
 
 SdlHost::SdlHost() { OpenAudio(); }
@@ -106,6 +117,10 @@ int SdlHost::WholeScaleForDesktop() const {
 bool SdlHost::OpenDisplay() {
   if (window_) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!HasRealDisplay()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   int scale = WholeScaleForDesktop();
   window_ = SDL_CreateWindow("Klangformer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gfx::kScreenWidth * scale,
                              gfx::kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
