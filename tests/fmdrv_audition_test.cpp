@@ -107,3 +107,34 @@ TEST_F(FmDriverAudition, StopCutsTheNoteShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// A silent, idle chip is not run (an editor waiting for the mouse costs no
+// processor time), but never while something could still sound.
+TEST_F(FmDriverAudition, TheChipRestsOnlyWhenNothingCanSound) {
+  EXPECT_FALSE(h.driver.chip().resting()) << "the reset was just written";
+  h.Render(kRate / 5);
+  EXPECT_TRUE(h.driver.chip().resting()) << "idle after reset";
+  h.Play();
+  EXPECT_FALSE(h.driver.chip().resting()) << "a write wakes it";
+  const uint64_t key_off = TickSample(0, 1 + 127, kDivisor96);
+  h.Render(int(key_off) - 10);
+  EXPECT_FALSE(h.driver.chip().resting()) << "a key is down";
+  const std::vector<int16_t> tail = h.Render(kRate / 2);
+  EXPECT_TRUE(h.driver.chip().resting()) << "released and silent";
+  EXPECT_GT(PeakIn(tail, 0, 20), 2000) << "the note still sounded up to its end";
+
+  // A keyed-on voice whose attack never rises is silent but not at rest.
+  machine::ClearMemory();
+  DriverHarness slow;
+  Record never = SineRecord();
+  never[5] = 0x00;  // carrier attack rate 0
+  slow.PlaceSong({never}, {0x00, 0xC0, 0x00, 0x00, 0x90, 69, 0x7F, 0x7F, 0x7F, 0x7F, 0x00, 0xFF, 0x2F, 0x00});
+  slow.Call(4, kDivisor96);
+  slow.Play();
+  slow.Render(kRate / 2);
+  EXPECT_FALSE(slow.driver.chip().resting());
+}
+
+}  // namespace

@@ -3,10 +3,12 @@
 #include <adplug/nemuopl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace fmdrv {
 namespace {
 constexpr int kChunkFrames = 1024;
+constexpr int kSilenceLevel = 2;
 }
 
 OplChip::OplChip(int rate) : rate_(rate), core_(std::make_unique<CNemuopl>(rate)), stereo_(kChunkFrames * 2) {
@@ -18,13 +20,23 @@ OplChip::OplChip(int rate) : rate_(rate), core_(std::make_unique<CNemuopl>(rate)
 OplChip::~OplChip() = default;
 
 void OplChip::Write(uint16_t reg, uint8_t value) {
+  resting_ = false;
+  silent_run_ = 0;
   core_->write(reg, value);
   if (reg < 0x100) shadow_[reg] = value;
   for (auto& listener : listeners_) listener(sample_position_, reg, value);
 }
 
+// Key-on is bit 5 of B0h-B8h; the drums sound while rhythm mode (BDh bit 5)
+// is on and any of their bits 0-4 is set.
+bool OplChip::NothingKeyedOn() const {
+  for (int voice = 0; voice < 9; ++voice)
+    if (shadow_[0xB0 + voice] & 0x20) return false;
+  return !((shadow_[0xBD] & 0x20) && (shadow_[0xBD] & 0x1F));
+}
+
 void OplChip::Generate(int16_t* samples, int frames) {
-  if (!sounding_) {
+  if (!sounding_ || resting_) {
     std::fill(samples, samples + frames, int16_t(0));
     sample_position_ += uint64_t(frames);
     return;
@@ -33,11 +45,16 @@ void OplChip::Generate(int16_t* samples, int frames) {
     const int n = std::min(frames, kChunkFrames);
     core_->update(stereo_.data(), n);
     // In OPL2 mode left and right are the same; the left side is the mono output.
-    for (int i = 0; i < n; ++i) samples[i] = stereo_[2 * i];
+    for (int i = 0; i < n; ++i) {
+      samples[i] = stereo_[2 * i];
+      // A released voice fades to a last flicker of one or two steps.
+      silent_run_ = std::abs(samples[i]) <= kSilenceLevel ? silent_run_ + 1 : 0;
+    }
     samples += n;
     frames -= n;
     sample_position_ += uint64_t(n);
   }
+  if (silent_run_ >= uint64_t(rate_ / 10) && NothingKeyedOn()) resting_ = true;
 }
 
 }  // namespace fmdrv

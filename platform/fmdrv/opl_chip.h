@@ -36,11 +36,18 @@ class OplChip {
   // Off: Generate gives silence and only moves the clock (register logs
   // and note checks need the writes, not the sound).
   void set_sounding(bool on) { sounding_ = on; }
+  // At rest: nothing keyed on and a tenth of a second of silence since the
+  // last write. The core is then not run (a waiting editor costs no
+  // processor time); the next write wakes it.
+  bool resting() const { return resting_; }
 
  private:
   int rate_;
   uint64_t sample_position_ = 0;
   bool sounding_ = true;
+  bool NothingKeyedOn() const;
+  bool resting_ = false;
+  uint64_t silent_run_ = 0;  // zero samples in a row since the last write
   std::unique_ptr<CNemuopl> core_;
   std::vector<int16_t> stereo_;
   uint8_t shadow_[256] = {};

@@ -14,9 +14,12 @@ namespace host {
 namespace {
 
 // How long a read waits for an event when nothing happened since the
-// previous read: long enough that a polling program sleeps, short enough
-// that it stays responsive.
+// previous read. Any event ends the wait at once, so the program answers
+// input without delay whatever the wait; a longer wait once the program
+// has been idle for a while only makes it sleep more.
 constexpr Uint32 kIdleWaitMs = 5;
+constexpr Uint32 kLongIdleWaitMs = 50;
+constexpr int kReadsBeforeLongWait = 40;
 
 // PC scan codes of the extended keys, delivered as 0 and then the code.
 int ExtendedScanCode(SDL_Keycode key) {
@@ -240,7 +243,9 @@ MouseState SdlHost::ReadMouse() {
       Present();
       happened = true;
     }
-    if (!happened && !closing_ && SDL_WaitEventTimeout(&event, kIdleWaitMs)) HandleEvent(event);
+    idle_reads_ = happened ? 0 : idle_reads_ + 1;
+    Uint32 wait = idle_reads_ > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs;
+    if (!happened && !closing_ && SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
   }
   if (closing_) {
     if (close_sequence_.reads() >= kCloseReadLimit) {

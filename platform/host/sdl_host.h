@@ -48,6 +48,7 @@ class SdlHost : public Host {
   MouseState state_;
   bool pointer_visible_ = false;
   bool closing_ = false;
+  int idle_reads_ = 0;
   CloseSequence close_sequence_;
   bool shut_down_ = false;
 };
