@@ -16,7 +16,7 @@
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
-#include "wav_writer.h"
+#include "platform/host/wav_file.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     samples.resize(at + size_t(n));
     driver.Render(samples.data() + at, n);
   }
-  if (!WriteMonoWav(o.wav, o.rate, samples)) {
+  if (!host::WriteWavFile(o.wav, samples, o.rate)) {
     std::fprintf(stderr, "cannot write %s\n", o.wav.c_str());
     return 1;
   }
