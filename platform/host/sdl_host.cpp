@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "platform/graphics/graphics.h"
@@ -99,6 +100,7 @@ void SdlHost::SetAudioSource(AudioSource* source) {
   LockAudio();
   source_ = source;
   UnlockAudio();
+  silent_clock_ms_ = SDL_GetTicks64();
 }
 
 void SdlHost::LockAudio() {
@@ -234,7 +236,23 @@ void SdlHost::Present() {
   SDL_RenderPresent(renderer_);
 }
 
+// Without a sound device the driver still keeps its time: the reads run it
+// for the time that passed, and the sound goes nowhere.
+void SdlHost::RunSourceSilently() {
+  if (audio_device_ != 0 || !source_) return;
+  Uint64 now = SDL_GetTicks64();
+  Uint64 elapsed = std::min<Uint64>(now - silent_clock_ms_, 1000);
+  silent_clock_ms_ = now;
+  static int16_t discard[kRate / 10];
+  for (int frames = int(elapsed * kRate / 1000); frames > 0;) {
+    int run = std::min(frames, int(std::size(discard)));
+    source_->Render(discard, run);
+    frames -= run;
+  }
+}
+
 MouseState SdlHost::ReadMouse() {
+  RunSourceSilently();
   bool happened = false;
   SDL_Event event;
   if (window_) {

@@ -33,6 +33,7 @@ class SdlHost : public Host {
  private:
   static void AudioCallback(void* self, Uint8* stream, int bytes);
   void OpenAudio();
+  void RunSourceSilently();
   // Handles one event; true when it changed what the program sees.
   bool HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
@@ -45,6 +46,7 @@ class SdlHost : public Host {
   uint64_t presented_version_ = ~uint64_t(0);
   SDL_AudioDeviceID audio_device_ = 0;
   AudioSource* source_ = nullptr;
+  Uint64 silent_clock_ms_ = 0;
   MouseState state_;
   bool pointer_visible_ = false;
   bool closing_ = false;
