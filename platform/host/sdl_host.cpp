@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 
 #include "platform/graphics/graphics.h"
@@ -243,10 +242,10 @@ void SdlHost::RunSourceSilently() {
   Uint64 now = SDL_GetTicks64();
   Uint64 elapsed = std::min<Uint64>(now - silent_clock_ms_, 1000);
   silent_clock_ms_ = now;
-  static int16_t discard[kRate / 10];
+  discard_.resize(kRate / 10);
   for (int frames = int(elapsed * kRate / 1000); frames > 0;) {
-    int run = std::min(frames, int(std::size(discard)));
-    source_->Render(discard, run);
+    int run = std::min(frames, int(discard_.size()));
+    source_->Render(discard_.data(), run);
     frames -= run;
   }
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
@@ -47,6 +48,7 @@ class SdlHost : public Host {
   SDL_AudioDeviceID audio_device_ = 0;
   AudioSource* source_ = nullptr;
   Uint64 silent_clock_ms_ = 0;
+  std::vector<int16_t> discard_;
   MouseState state_;
   bool pointer_visible_ = false;
   bool closing_ = false;
