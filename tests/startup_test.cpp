@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
@@ -119,6 +120,47 @@ TEST_F(StartupTest, ClosingTheWindowEndsTheEditorTheNormalWay) {
     ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {}, script);
     EXPECT_EQ(run.output, kExitLines) << script;
     EXPECT_EQ(run.exit_code, 0) << script << run.errors;
+  }
+}
+
+TEST_F(StartupTest, TheDriverIsResetTwiceAndGivenTheStatusByteOnce) {
+  WriteSong("SONG.CMF");
+  std::string capture = directory_ + "/capture";
+  std::filesystem::create_directory(capture);
+  ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, "wait 20\nshot editor\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  auto log = ReadFileBytes(capture + "/fmdrv.log");
+  std::istringstream lines(std::string(log.begin(), log.end()));
+  std::vector<std::string> functions;
+  for (std::string line; std::getline(lines, line);) {
+    auto bx = line.find("BX=");
+    ASSERT_NE(bx, std::string::npos) << line;
+    functions.push_back(line.substr(bx + 3, 4));
+  }
+  // The driver layer's own start (reset, status byte), then the start-up check.
+  EXPECT_EQ(functions, (std::vector<std::string>{"0008", "0001", "0008"}));
+  EXPECT_TRUE(std::filesystem::exists(capture + "/editor.png"));
+}
+
+TEST_F(StartupTest, TheSameScriptGivesTheSameCaptures) {
+  WriteSong("SONG.CMF");
+  const std::string script = "move 100 100\nwait 30\nshot one\npress 300 440\nwait 5\nshot two\nrelease\n";
+  std::vector<std::vector<unsigned char>> first;
+  for (int run_number = 0; run_number < 2; ++run_number) {
+    std::string capture = directory_ + "/capture" + std::to_string(run_number);
+    std::filesystem::create_directory(capture);
+    ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, script);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    int index = 0;
+    for (const char* file : {"one.png", "two.png", "audio.wav", "opl.log", "fmdrv.log"}) {
+      auto bytes = ReadFileBytes(capture + "/" + file);
+      EXPECT_FALSE(bytes.empty()) << file;
+      if (run_number == 0)
+        first.push_back(bytes);
+      else
+        EXPECT_TRUE(bytes == first[size_t(index)]) << file << " differs between runs";
+      ++index;
+    }
   }
 }
 
