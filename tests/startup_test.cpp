@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "shell/startup.h"
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
 
@@ -78,6 +79,8 @@ TEST_F(StartupTest, TheCommandLineNamesTheSong) {
   WriteSong("SONG.cmf");
   WriteSong("SONG");
   WriteSong("song.cmf.bak");
+  WriteSong("ABCDEFGH.C");
+  WriteSong("ABCDEFGH.CMF");
   struct ArgumentCase {
     std::vector<std::string> arguments;
     std::string cwd;
@@ -90,12 +93,34 @@ TEST_F(StartupTest, TheCommandLineNamesTheSong) {
       {{"SONG", "NOSUCH"}, "", true},    // only the first argument counts
       {{"NOSUCH", "SONG"}, "", false},
       {{"SONG.XYZ"}, "", false},
+      // ABCDEFGHIJ.c after the cut to 12; DOS reads that name as ABCDEFGH.C
+      {{"ABCDEFGHIJ"}, "", true},
+      {{"ABCDEFGH.CMFX"}, "", true},     // 13 characters: the X is cut
   };
   for (const auto& c : cases) {
     ProgramRun run = RunKlangformer(c.arguments, directory_ + "/" + c.cwd);
     EXPECT_EQ(run.output, c.loads ? kExitLines : "Datei nicht gefunden\n") << c.arguments.front();
     EXPECT_EQ(run.exit_code, 0) << c.arguments.front() << "\n" << run.errors;
   }
+}
+
+TEST(SongFileNameTest, SuffixFirstThenTheCutToTwelve) {
+  struct Case {
+    const char* argument;
+    const char* name;
+  } cases[] = {
+      {"SONG", "SONG.cmf"},
+      {"song.cmf", "song.cmf"},
+      {"..\\SONG", "..\\SONG"},
+      {"ABCDEFGHIJ", "ABCDEFGHIJ.c"},
+      {"ABCDEFGH", "ABCDEFGH.cmf"},
+      {"ABCDEFGH.CMFX", "ABCDEFGH.CMF"},
+      {"A.", "A."},
+      {"", ".cmf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SongFileNameFromArgument(c.argument), c.name) << c.argument;
+  AssignSongFileName("ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(song_file_name, "ABCDEFGHIJKL");
 }
 
 TEST_F(StartupTest, AReadOnlySongLoads) {
