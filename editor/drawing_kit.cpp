@@ -1,10 +1,7 @@
 #include "editor/drawing_kit.h"
 
 namespace {
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kWhite = 15;
+using enum gfx::Colour;
 
 // Face, then the two outer-and-inner bevel edges in light and in shadow.
 void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int face, int light, int shadow) {

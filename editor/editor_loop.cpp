@@ -8,7 +8,7 @@
 #include "song/instrument_record.h"
 
 namespace {
-constexpr int kGreen = 2;
+using enum gfx::Colour;
 
 // Draws the screen and the first instrument; the pointer is shown after.
 void EnterEditor() {

@@ -4,11 +4,7 @@
 #include "platform/graphics/graphics.h"
 
 namespace {
-constexpr int kBlack = 0;
-constexpr int kGreen = 2;
-constexpr int kDarkGrey = 8;
-constexpr int kLightGreen = 10;
-constexpr int kWhite = 15;
+using enum gfx::Colour;
 
 struct Label {
   const char* text;

@@ -8,14 +8,7 @@
 #include "song/instrument_record.h"
 
 namespace {
-constexpr int kBlack = 0;
-constexpr int kRed = 4;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kLightMagenta = 13;
-constexpr int kYellow = 14;
+using enum gfx::Colour;
 
 constexpr int kIndicatorX = 525;
 // Indicator y by row (1-10), the centre of each switch row.

@@ -8,12 +8,7 @@
 #include "tests/screen_probe.h"
 
 namespace {
-constexpr int kBlack = 0;
-constexpr int kMagenta = 5;  // background the kit never uses
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+using enum gfx::Colour;
 
 class DrawingKitTest : public ::testing::Test {
  protected:

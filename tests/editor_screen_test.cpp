@@ -15,11 +15,7 @@
 #include "tests/screen_probe.h"
 
 namespace {
-constexpr int kBlack = 0;
-constexpr int kGreen = 2;
-constexpr int kDarkGrey = 8;
-constexpr int kLightGreen = 10;
-constexpr int kWhite = 15;
+using enum gfx::Colour;
 
 class EditorScreenTest : public ::testing::Test {
  protected:

@@ -11,13 +11,7 @@
 #include "tests/screen_probe.h"
 
 namespace {
-constexpr int kBlack = 0;
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kLightBlue = 9;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
+using enum gfx::Colour;
 
 // Slider places as drawn on the screen: right edge x, bottom row y.
 struct Place {

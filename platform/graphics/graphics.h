@@ -22,6 +22,12 @@ constexpr int kNotDetected = -2;
 constexpr int kInvalidMode = -10;
 constexpr int kFontNotFound = -8;
 
+// The 16 colours by palette index.
+enum Colour : int {
+  kBlack = 0, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
+  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+};
+
 enum Font : int { kBitmapFont = 0, kTriplexFont = 1, kSmallFont = 2, kSansSerifFont = 3, kGothicFont = 4 };
 enum HorizontalJustify : int { kLeftText = 0, kCenterText = 1, kRightText = 2 };
 enum VerticalJustify : int { kBottomText = 0, kCenterVertical = 1, kTopText = 2 };
