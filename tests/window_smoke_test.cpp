@@ -1,6 +1,7 @@
 // The program in a real window on an X display, driven by a real mouse:
-// it starts on a song, shows the editor, and a click on Exit ends it the
-// normal way. Skipped where there is no display (CI starts Xvfb for it).
+// it starts on a song and shows the editor; a click on Exit, or closing
+// the window, ends it the normal way. Skipped where there is no display
+// (CI starts Xvfb for it).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,62 +35,84 @@ int Field(const std::string& text, const std::string& name) {
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 1);
 }
 
-TEST(WindowSmokeTest, TheEditorOpensInAWindowAndExitEndsIt) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
-  if (Command("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-  std::string directory = MakeTemporaryDirectory();
-  std::filesystem::copy_file(KLANGFORMER_DEMO_SONG, directory + "/DEMO.CMF");
-  std::string out_path = directory + "/out.txt";
-
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (chdir(directory.c_str()) != 0) _exit(120);
-    if (!freopen(out_path.c_str(), "w", stdout)) _exit(121);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("KLANGFORMER_HOST");
-    execl(KLANGFORMER_BINARY, KLANGFORMER_BINARY, "DEMO.CMF", static_cast<char*>(nullptr));
-    _exit(127);
+class WindowSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    if (Command("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+    directory_ = MakeTemporaryDirectory();
+    std::filesystem::copy_file(KLANGFORMER_DEMO_SONG, directory_ + "/DEMO.CMF");
+    Start();
+  }
+  void TearDown() override {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
   }
 
-  std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::istringstream(Command("xdotool search --name '^Klangformer$' 2>/dev/null")) >> window;
+  void Start() {
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      if (chdir(directory_.c_str()) != 0) _exit(120);
+      if (!freopen("out.txt", "w", stdout)) _exit(121);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      unsetenv("KLANGFORMER_HOST");
+      execl(KLANGFORMER_BINARY, KLANGFORMER_BINARY, "DEMO.CMF", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 100 && window_.empty(); ++i) {
+      Pause(100);
+      std::istringstream(Command("xdotool search --name '^Klangformer$' 2>/dev/null")) >> window_;
+    }
+    ASSERT_FALSE(window_.empty()) << "no window appeared";
+    Pause(500);  // let the editor draw and wait for the mouse
   }
-  ASSERT_FALSE(window.empty()) << "no window appeared";
-  std::string geometry = Command("xdotool getwindowgeometry --shell " + window);
+
+  // Waits up to ten seconds for the program to end.
+  void ExpectNormalEnd() {
+    int status = 0;
+    for (int i = 0; i < 100 && !ended_; ++i) {
+      Pause(100);
+      ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
+    }
+    ASSERT_TRUE(ended_) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto output = ReadFileBytes(directory_ + "/out.txt");
+    EXPECT_EQ(std::string(output.begin(), output.end()), "\nKel Tonmolo\n\nKlangweg 1, 12345 Musterstadt\n");
+  }
+
+  std::string directory_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::string window_;
+};
+
+TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
+  std::string geometry = Command("xdotool getwindowgeometry --shell " + window_);
   int width = Field(geometry, "WIDTH"), height = Field(geometry, "HEIGHT");
   EXPECT_EQ(width % 640, 0) << geometry;
   EXPECT_EQ(width / 640, height / 480) << "scaled by one whole factor";
   int scale = std::max(1, width / 640);
-
-  // Let the editor settle, then click on Exit (x 560-638, y 454-478).
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // Two commands: a click chained to a window would be a synthetic event,
-  // which windows rightly ignore.
-  Command("xdotool mousemove --window " + window + " " + std::to_string(600 * scale) + " " +
+  // which windows rightly ignore. Exit is x 560-638, y 454-478.
+  Command("xdotool mousemove --window " + window_ + " " + std::to_string(600 * scale) + " " +
           std::to_string(466 * scale));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Pause(200);
   Command("xdotool click 1");
-
-  int status = 0;
-  bool ended = false;
-  for (int i = 0; i < 100 && !ended; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-  }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  ASSERT_TRUE(ended) << "the program did not end after the click on Exit";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  auto output = ReadFileBytes(out_path);
-  EXPECT_EQ(std::string(output.begin(), output.end()), "\nKel Tonmolo\n\nKlangweg 1, 12345 Musterstadt\n");
-  std::filesystem::remove_all(directory);
+  ExpectNormalEnd();
 }
+
+#ifdef KLANGFORMER_CLOSE_WINDOW
+TEST_F(WindowSmokeTest, ClosingTheWindowEndsIt) {
+  Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " " + window_);
+  ExpectNormalEnd();
+}
+#endif
 
 }  // namespace
