@@ -129,26 +129,41 @@ void RatioOursToAdPlug(benchmark::State& state) {
 }
 
 // Frames from the play call to the first non-zero sample of a test note.
+// The driver's timer runs freely, so the wait depends on where in a timer
+// period the call falls: measured for calls spread over one period.
 void FramesToFirstSound(benchmark::State& state) {
   machine::ClearMemory();
   const uint8_t record[16] = {0x21, 0x21, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, 0x0F, 0, 0, 0};
   const uint8_t stream[15] = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x45, 0x7F, 0x7F, 0x90, 0x45, 0x00, 0x00, 0xFF, 0x2F, 0x00};
   for (int i = 0; i < 16; ++i) machine::PokeByte(kSongSegment, uint16_t(0x100 + i), record[i]);
   for (int i = 0; i < 15; ++i) machine::PokeByte(kSongSegment, uint16_t(0x200 + i), stream[i]);
-  int frames = -1;
+  constexpr int kPhases = 10;
+  const int period_frames = kRate / 96;
+  int longest = 0;
+  double total = 0;
   for (auto _ : state) {
-    fmdrv::FmDriver driver(kRate);
-    Call(driver, 4, 1193180 / 96);
-    Call(driver, 2, 0x100, 1, kSongSegment);
-    Call(driver, 6, 0x200, 0, kSongSegment);
-    int16_t sample = 0;
-    for (frames = 0; frames < kRate; ++frames) {
-      driver.Render(&sample, 1);
-      if (sample != 0) break;
+    longest = 0;
+    total = 0;
+    for (int phase = 0; phase < kPhases; ++phase) {
+      fmdrv::FmDriver driver(kRate);
+      Call(driver, 4, 1193180 / 96);
+      std::vector<int16_t> before(size_t(period_frames * phase / kPhases) + 1);
+      driver.Render(before.data(), int(before.size()));
+      Call(driver, 2, 0x100, 1, kSongSegment);
+      Call(driver, 6, 0x200, 0, kSongSegment);
+      int16_t sample = 0;
+      int frames = 0;
+      for (; frames < kRate; ++frames) {
+        driver.Render(&sample, 1);
+        if (sample != 0) break;
+      }
+      longest = std::max(longest, frames);
+      total += frames;
     }
   }
-  state.counters["frames"] = frames;
-  state.counters["ms"] = frames * 1000.0 / kRate;
+  state.counters["mean_frames"] = total / kPhases;
+  state.counters["mean_ms"] = total / kPhases * 1000.0 / kRate;
+  state.counters["longest_ms"] = longest * 1000.0 / kRate;
 }
 
 }  // namespace

@@ -116,10 +116,11 @@ TEST_F(FmDriverAudition, TheChipRestsOnlyWhenNothingCanSound) {
   EXPECT_FALSE(h.driver.chip().resting()) << "the reset was just written";
   h.Render(kRate / 5);
   EXPECT_TRUE(h.driver.chip().resting()) << "idle after reset";
+  const uint64_t start = h.driver.chip().sample_position();
   h.Play();
   EXPECT_FALSE(h.driver.chip().resting()) << "a write wakes it";
-  const uint64_t key_off = TickSample(0, 1 + 127, kDivisor96);
-  h.Render(int(key_off) - 10);
+  const uint64_t key_off = TickSample(start, 1 + 127, kDivisor96);
+  h.Render(int(key_off - start) - 10);
   EXPECT_FALSE(h.driver.chip().resting()) << "a key is down";
   const std::vector<int16_t> tail = h.Render(kRate / 2);
   EXPECT_TRUE(h.driver.chip().resting()) << "released and silent";

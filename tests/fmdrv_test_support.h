@@ -92,11 +92,13 @@ class DriverHarness {
   std::vector<Write> writes;
 };
 
-// The sample at which the k-th timer tick after play comes, play being at
-// sample start: ticks fall at whole samples, the first after one period.
+// The sample at which the k-th timer tick after a play at sample start
+// comes. The timer runs from the driver's start (its divisor set before
+// any sound), so ticks fall at whole samples ceil(j * period / clock).
 inline uint64_t TickSample(uint64_t start, uint64_t k, uint16_t divisor) {
   const uint64_t period = uint64_t(kRate) * (divisor == 0 ? 65536u : divisor);  // in 1/1193180 samples
-  return start + (k * period + fmdrv::kTimerClock - 1) / fmdrv::kTimerClock;
+  const uint64_t ticks_before = start * fmdrv::kTimerClock / period;
+  return ((ticks_before + k) * period + fmdrv::kTimerClock - 1) / fmdrv::kTimerClock;
 }
 
 }  // namespace fmdrv_test

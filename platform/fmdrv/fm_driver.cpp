@@ -21,6 +21,7 @@ void FmDriver::SetDivisor(uint16_t divisor) {
   // The timer counts 65536 for a divisor of 0, as the PC's does.
   const uint64_t count = divisor == 0 ? 65536u : divisor;
   timer_period_ = uint64_t(chip_.rate()) * count;
+  timer_sum_ %= timer_period_;
 }
 
 void FmDriver::Reset() {
@@ -35,7 +36,8 @@ void FmDriver::Play(machine::Registers& r) {
     return;
   }
   voices_.FreeAll();
-  timer_sum_ = 0;  // the first tick comes one full period after the start
+  // The timer runs on from where it is, as the PC's does: the first tick
+  // comes within one period, on average half a period after the call.
   ticks_since_play_ = 0;
   if (sequencer_.Start(machine::LinearAddress(r.dx, r.ax))) status_.Write(0xFF);
   r.ax = 0;
@@ -51,21 +53,18 @@ void FmDriver::EndMusic() { Stop(); }
 
 void FmDriver::Render(int16_t* samples, int frames) {
   while (frames > 0) {
-    int run = frames;
-    if (sequencer_.playing()) {
-      const uint64_t until_tick = (timer_period_ - std::min(timer_sum_, timer_period_) + kTimerClock - 1) / kTimerClock;
-      run = int(std::min<uint64_t>(uint64_t(frames), std::max<uint64_t>(until_tick, 1)));
-    }
+    // Up to the next timer tick, whose events take effect at its sample.
+    const uint64_t until_tick = (timer_period_ - timer_sum_ + kTimerClock - 1) / kTimerClock;
+    const int run = int(std::min<uint64_t>(uint64_t(frames), std::max<uint64_t>(until_tick, 1)));
     chip_.Generate(samples, run);
     samples += run;
     frames -= run;
-    if (!sequencer_.playing()) continue;
     timer_sum_ += uint64_t(run) * kTimerClock;
-    if (timer_sum_ >= timer_period_) {
-      timer_sum_ -= timer_period_;
-      ++ticks_since_play_;
-      if (sequencer_.Tick()) EndMusic();
-    }
+    if (timer_sum_ < timer_period_) continue;
+    timer_sum_ -= timer_period_;
+    if (!sequencer_.playing()) continue;
+    ++ticks_since_play_;
+    if (sequencer_.Tick()) EndMusic();
   }
   if (capture_) capture_->Flush();
 }
