@@ -2,9 +2,13 @@
 // and the registers of every call, against stand-in drivers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "driver/fm_driver.h"
+#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/fmdrv.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
@@ -168,6 +172,52 @@ TEST_F(FmDriverInterfaceTest, InstrumentTableAndClockRateLimits) {
     StopMusic();
     EXPECT_EQ(Functions(), c.functions) << c.ticks << " ticks, " << c.count << " instruments";
     EXPECT_EQ(calls_[0].in.ax, c.divisor) << c.ticks;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The same calls against the resident driver itself, read back from its
+// call log: a whole audition cycle, and a song it must refuse.
+TEST(FmDriverCallLogTest, AnAuditionCycleReachesTheResidentDriverInOrder) {
+  struct Case {
+    uint16_t instruments;
+    std::vector<std::string> functions;
+  } cases[] = {
+      {128, {"0008", "0001", "0008", "0004", "0002", "0006", "0007"}},
+      {129, {"0008", "0001", "0008", "0004", "0007"}},
+  };
+  for (const auto& c : cases) {
+    machine::ClearMemory();
+    machine::ResetInterrupts();
+    fmdrv::FmDriver& driver = fmdrv::InstallDriver(0x80, 48000);
+    std::string log_path = ::testing::TempDir() + "/fmdrv_calls.log";
+    ASSERT_TRUE(driver.StartCapture("", log_path));
+    InitFmDriver();
+    ASSERT_TRUE(FindDriver());
+
+    HugePointer song{0x2000, 0};
+    auto word = [&](uint16_t at, uint16_t value) {
+      machine::PokeByte(song.segment, at, uint8_t(value));
+      machine::PokeByte(song.segment, uint16_t(at + 1), uint8_t(value >> 8));
+    };
+    word(kHeaderInstrumentOffset, 0x28);
+    word(kHeaderMusicOffset, uint16_t(0x28 + 16 * c.instruments));
+    word(kHeaderTicksPerSecond, 96);
+    word(kHeaderInstrumentCount, c.instruments);
+    PlayMusic(song);
+    int16_t samples[480];
+    driver.Render(samples, 480);
+    StopMusic();
+    fmdrv::Uninstall();
+
+    std::ifstream log(log_path);
+    std::vector<std::string> functions;
+    for (std::string line; std::getline(log, line);)
+      if (auto bx = line.find("BX="); bx != std::string::npos) functions.push_back(line.substr(bx + 3, 4));
+    EXPECT_EQ(functions, c.functions) << c.instruments << " instruments";
   }
 }
 
