@@ -2,7 +2,9 @@
 // it starts on a song and shows the editor; a click on Exit, or closing
 // the window, ends it the normal way. Skipped where there is no display
 // (CI starts Xvfb for it).
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +45,9 @@ class WindowSmokeTest : public ::testing::Test {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
     if (Command("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+    // One window at a time: the tests share the display and its pointer.
+    lock_ = open("/tmp/klangformer-window-smoke.lock", O_CREAT | O_RDWR, 0666);
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
     directory_ = MakeTemporaryDirectory();
     std::filesystem::copy_file(KLANGFORMER_DEMO_SONG, directory_ + "/DEMO.CMF");
     Start();
@@ -53,6 +58,7 @@ class WindowSmokeTest : public ::testing::Test {
       waitpid(pid_, nullptr, 0);
     }
     if (!directory_.empty()) std::filesystem::remove_all(directory_);
+    if (lock_ >= 0) close(lock_);  // also lets go of the lock
   }
 
   void Start() {
@@ -68,7 +74,8 @@ class WindowSmokeTest : public ::testing::Test {
     }
     for (int i = 0; i < 100 && window_.empty(); ++i) {
       Pause(100);
-      std::istringstream(Command("xdotool search --name '^Klangformer$' 2>/dev/null")) >> window_;
+      std::istringstream(Command("xdotool search --all --pid " + std::to_string(pid_) + " --name '^Klangformer$' 2>/dev/null")) >>
+          window_;
     }
     ASSERT_FALSE(window_.empty()) << "no window appeared";
     Pause(500);  // let the editor draw and wait for the mouse
@@ -91,6 +98,7 @@ class WindowSmokeTest : public ::testing::Test {
   pid_t pid_ = -1;
   bool ended_ = false;
   std::string window_;
+  int lock_ = -1;
 };
 
 TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
