@@ -68,6 +68,10 @@ class WindowSmokeTest : public ::testing::Test {
       if (chdir(directory_.c_str()) != 0) _exit(120);
       if (!freopen("out.txt", "w", stdout)) _exit(121);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // In a sanitizer build: the X, D-Bus and GL libraries that SDL loads
+      // keep allocations of their own to the end; the program's own leaks
+      // are checked in the headless runs.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       unsetenv("KLANGFORMER_HOST");
       execl(KLANGFORMER_BINARY, KLANGFORMER_BINARY, "DEMO.CMF", static_cast<char*>(nullptr));
       _exit(127);
