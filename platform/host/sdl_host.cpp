@@ -127,7 +127,7 @@ bool SdlHost::OpenDisplay() {
   }
   int scale = WholeScaleForDesktop();
   window_ = SDL_CreateWindow("Klangformer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gfx::kScreenWidth * scale,
-                             gfx::kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                             gfx::kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gfx::kScreenWidth,
@@ -139,6 +139,8 @@ bool SdlHost::OpenDisplay() {
   // Mouse events arrive in 640 x 480 screen pixels whatever the window size.
   SDL_RenderSetLogicalSize(renderer_, gfx::kScreenWidth, gfx::kScreenHeight);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  // Shown only now: making the renderer may have made the window anew.
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
   SDL_StartTextInput();
   presented_version_ = ~uint64_t(0);
