@@ -1,7 +1,7 @@
 // klangformer-render SONG.cmf OUT.wav [--opl-log FILE] [--seconds N] [--rate R]
 //
-// Plays a CMF song through the resident FM driver exactly as the editor
-// hands it over (clock, instrument table, play through the driver's
+// Plays a CMF song through the resident FM driver with the editor's own
+// driver calls (clock, instrument table, play through the driver's
 // interrupt) and writes what the chip sounds as a 16-bit mono WAV, as fast
 // as the emulation runs.
 #include <cstdio>
@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "driver/fm_driver.h"
 #include "platform/fmdrv/fm_driver.h"
 #include "platform/fmdrv/fmdrv.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
 #include "platform/host/wav_file.h"
+#include "song/song_buffer.h"
 
 namespace {
 
 constexpr uint16_t kSongSegment = machine::kFirstFreeSegment;
-constexpr uint16_t kStatusSegment = machine::kProgramDataSegment;
 constexpr int kBlockFrames = 1024;
 
 struct Options {
@@ -45,18 +46,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   o.song = positional[0];
   o.wav = positional[1];
   return true;
-}
-
-uint16_t SongWord(uint16_t offset) { return machine::ReadWord(machine::LinearAddress(kSongSegment, offset)); }
-
-uint16_t CallDriver(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
-  machine::Registers r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
-  machine::CallInterrupt(fmdrv::kDefaultInterrupt, r);
-  return r.ax;
 }
 
 }  // namespace
@@ -87,18 +76,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The calls the editor makes: reset, status byte, clock, instruments, play.
-  CallDriver(8);
-  CallDriver(1, 0, 0, kStatusSegment);
-  const uint16_t ticks = SongWord(0x0C);
-  if (ticks >= 19) CallDriver(4, uint16_t(fmdrv::kTimerClock / ticks));
-  const uint16_t count = SongWord(0x24);
+  // The editor's own calls: the driver layer's start (find, reset, status
+  // byte), then clock, instrument table and play.
+  const HugePointer song{kSongSegment, 0};
+  const uint16_t count = SongWord(song, kHeaderInstrumentCount);
   if (count > 128) {
-    std::fprintf(stderr, "%s: %u instruments, more than 128\n", o.song.c_str(), count);
+    std::fprintf(stderr, "%s: %u instruments, more than the driver takes (128)\n", o.song.c_str(), count);
     return 1;
   }
-  CallDriver(2, SongWord(0x06), count, kSongSegment);
-  CallDriver(6, SongWord(0x08), 0, kSongSegment);
+  InitFmDriver();
+  PlayMusic(song);
 
   const uint64_t limit = uint64_t(o.seconds * o.rate);
   std::vector<int16_t> samples;
