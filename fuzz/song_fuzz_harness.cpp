@@ -1,0 +1,46 @@
+#include "fuzz/song_fuzz_harness.h"
+
+#include <algorithm>
+
+#include "driver/fm_driver.h"
+#include "editor/editor_state.h"
+#include "editor/parameter_display.h"
+#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/fmdrv.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/layout.h"
+#include "platform/machine/memory.h"
+#include "song/instrument_record.h"
+#include "song/song_buffer.h"
+
+namespace {
+constexpr uint32_t kMaxSongBytes = 65536;
+constexpr int kRate = 48000;
+}  // namespace
+
+void PlayArbitrarySong(const uint8_t* data, size_t size) {
+  machine::ClearMemory();
+  machine::ResetInterrupts();
+  gfx::ResetForTest();
+  fmdrv::FmDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, kRate);
+
+  const HugePointer song{machine::kFirstFreeSegment, 0};
+  const uint32_t base = machine::LinearAddress(song.segment, song.offset);
+  const size_t length = std::min<size_t>(size, kMaxSongBytes);
+  for (size_t i = 0; i < length; ++i) machine::WriteByte(base + uint32_t(i), data[i]);
+
+  // The first instrument where the header says, shown as the editor would.
+  HugePointer instrument = song;
+  for (uint16_t i = 0; i < SongWord(song, kHeaderInstrumentOffset); ++i) StepForward(instrument);
+  FetchInstrument(instrument);
+  instrument_number = 1;
+  ShowInstrument(true);
+
+  InitFmDriver();
+  PlayMusic(song);
+  int16_t block[480];
+  for (int ms = 0; ms < 2000 && driver.playing(); ms += 10) driver.Render(block, 480);
+  StopMusic();
+  fmdrv::Uninstall();
+}
