@@ -13,7 +13,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/memory.h"
 
 namespace {
@@ -34,7 +34,7 @@ bool LoadSong() {
   return true;
 }
 
-void Call(fmdrv::FmDriver& d, uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
+void Call(fmdrv::ResidentDriver& d, uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
   machine::Registers r;
   r.ax = ax;
   r.bx = bx;
@@ -43,7 +43,7 @@ void Call(fmdrv::FmDriver& d, uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uin
   d.Call(r);
 }
 
-void StartSong(fmdrv::FmDriver& d) {
+void StartSong(fmdrv::ResidentDriver& d) {
   Call(d, 4, uint16_t(1193180 / SongWord(0x0C)));
   Call(d, 2, SongWord(0x06), SongWord(0x24), kSongSegment);
   Call(d, 6, SongWord(0x08), 0, kSongSegment);
@@ -53,7 +53,7 @@ void OurDriver(benchmark::State& state) {
   if (!LoadSong()) return state.SkipWithError("no corpus song");
   std::vector<int16_t> block(1024);
   for (auto _ : state) {
-    fmdrv::FmDriver driver(kRate);
+    fmdrv::ResidentDriver driver(kRate);
     StartSong(driver);
     for (int done = 0; done < kSeconds * kRate; done += 1024) driver.Render(block.data(), 1024);
     benchmark::DoNotOptimize(block.data());
@@ -98,7 +98,7 @@ void RatioOursToAdPlug(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     {
       std::vector<int16_t> block(1024);
-      fmdrv::FmDriver driver(kRate);
+      fmdrv::ResidentDriver driver(kRate);
       StartSong(driver);
       for (int done = 0; done < 5 * kRate; done += 1024) driver.Render(block.data(), 1024);
     }
@@ -145,7 +145,7 @@ void FramesToFirstSound(benchmark::State& state) {
     longest = 0;
     total = 0;
     for (int phase = 0; phase < kPhases; ++phase) {
-      fmdrv::FmDriver driver(kRate);
+      fmdrv::ResidentDriver driver(kRate);
       Call(driver, 4, 1193180 / 96);
       std::vector<int16_t> before(size_t(period_frames * phase / kPhases) + 1);
       driver.Render(before.data(), int(before.size()));

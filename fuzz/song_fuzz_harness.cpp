@@ -5,7 +5,7 @@
 #include "driver/fm_driver.h"
 #include "editor/editor_state.h"
 #include "editor/parameter_display.h"
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/fmdrv/fmdrv.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/interrupts.h"
@@ -23,7 +23,7 @@ void PlayArbitrarySong(const uint8_t* data, size_t size) {
   machine::ClearMemory();
   machine::ResetInterrupts();
   gfx::ResetForTest();
-  fmdrv::FmDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, kRate);
+  fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, kRate);
 
   const HugePointer song{machine::kFirstFreeSegment, 0};
   const uint32_t base = machine::LinearAddress(song.segment, song.offset);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/fm_driver.h"
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/fmdrv/fmdrv.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
@@ -192,7 +192,7 @@ TEST(FmDriverCallLogTest, AnAuditionCycleReachesTheResidentDriverInOrder) {
   for (const auto& c : cases) {
     machine::ClearMemory();
     machine::ResetInterrupts();
-    fmdrv::FmDriver& driver = fmdrv::InstallDriver(0x80, 48000);
+    fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(0x80, 48000);
     std::string log_path = ::testing::TempDir() + "/fmdrv_calls.log";
     ASSERT_TRUE(driver.StartCapture("", log_path));
     InitFmDriver();

@@ -154,7 +154,7 @@ std::vector<NoteOn> DriverNotes(const std::vector<uint8_t>& song) {
   DriverHarness h;
   h.driver.chip().set_sounding(false);
   NoteExtractor extractor;
-  fmdrv::FmDriver& driver = h.driver;
+  fmdrv::ResidentDriver& driver = h.driver;
   // Compared one tick earlier: see the first difference above.
   driver.chip().AddListener([&](uint64_t, uint16_t reg, uint8_t value) {
     extractor.Write(int64_t(driver.ticks_since_play()) - 1, reg, value);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/memory.h"
 
@@ -88,7 +88,7 @@ class DriverHarness {
     return out;
   }
 
-  fmdrv::FmDriver driver;
+  fmdrv::ResidentDriver driver;
   std::vector<Write> writes;
 };
 

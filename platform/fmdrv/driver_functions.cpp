@@ -1,9 +1,9 @@
 // The driver's functions, selected by BX.
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 
 namespace fmdrv {
 
-void FmDriver::Call(machine::Registers& r) {
+void ResidentDriver::Call(machine::Registers& r) {
   const machine::Registers in = r;
   switch (r.bx) {
     case 0:  // version

@@ -1,6 +1,6 @@
 #include "platform/fmdrv/fmdrv.h"
 
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/host/host.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
@@ -13,7 +13,7 @@ constexpr char kSignature[] = "FMDRV";
 int installed_at = -1;
 // Lives as long as it is resident; it is never destroyed behind the back
 // of a host audio thread that may still pull samples at exit.
-FmDriver* resident = nullptr;
+ResidentDriver* resident = nullptr;
 host::Host* lock_host = nullptr;
 
 void Service(machine::Registers& r) {
@@ -30,9 +30,9 @@ void WriteSignature(bool present) {
 
 }  // namespace
 
-FmDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host) {
+ResidentDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host) {
   Uninstall();
-  resident = new FmDriver(rate);
+  resident = new ResidentDriver(rate);
   lock_host = locking_host;
   WriteSignature(true);
   machine::InstallService(interrupt_number, {machine::kFmDriverSegment, kEntryOffset}, Service);
@@ -40,7 +40,7 @@ FmDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_
   return *resident;
 }
 
-FmDriver* InstalledDriver() { return resident; }
+ResidentDriver* InstalledDriver() { return resident; }
 
 void Uninstall() {
   if (installed_at < 0) return;

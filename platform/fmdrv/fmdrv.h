@@ -11,7 +11,7 @@ class Host;
 
 namespace fmdrv {
 
-class FmDriver;
+class ResidentDriver;
 
 constexpr uint8_t kDefaultInterrupt = 0x80;
 constexpr uint16_t kSignatureOffset = 0x0103;
@@ -24,9 +24,9 @@ void Install(uint8_t interrupt_number);
 // The same without the host's sound: a driver at the given rate whose
 // samples the caller pulls with Render (tools, tests). With a host, every
 // call holds the host's audio lock.
-FmDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host = nullptr);
+ResidentDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host = nullptr);
 // The driver resident now, or nullptr.
-FmDriver* InstalledDriver();
+ResidentDriver* InstalledDriver();
 // Leaves memory: vector cleared, signature wiped, driver gone (tests).
 void Uninstall();
 

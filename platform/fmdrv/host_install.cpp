@@ -1,5 +1,5 @@
 // The driver becoming resident on the host of this run.
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/fmdrv/fmdrv.h"
 #include "platform/host/host.h"
 
@@ -7,7 +7,7 @@ namespace fmdrv {
 
 void Install(uint8_t interrupt_number) {
   host::Host& machine_host = host::CurrentHost();
-  FmDriver& driver = InstallDriver(interrupt_number, machine_host.AudioRate(), &machine_host);
+  ResidentDriver& driver = InstallDriver(interrupt_number, machine_host.AudioRate(), &machine_host);
   const std::string& captures = host::CaptureDirectory();
   if (!captures.empty()) driver.StartCapture(captures + "/opl.log", captures + "/fmdrv.log");
   machine_host.SetAudioSource(&driver);

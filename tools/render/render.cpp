@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver/fm_driver.h"
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/fmdrv/fmdrv.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   const uint32_t base = machine::LinearAddress(kSongSegment, 0);
   for (size_t i = 0; i < bytes.size(); ++i) machine::WriteByte(base + uint32_t(i), bytes[i]);
 
-  fmdrv::FmDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, o.rate);
+  fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, o.rate);
   if (!o.opl_log.empty() && !driver.StartCapture(o.opl_log, "")) {
     std::fprintf(stderr, "cannot write %s\n", o.opl_log.c_str());
     return 1;

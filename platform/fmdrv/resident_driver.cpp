@@ -1,14 +1,14 @@
-#include "platform/fmdrv/fm_driver.h"
+#include "platform/fmdrv/resident_driver.h"
 
 #include <algorithm>
 
 namespace fmdrv {
 
-FmDriver::FmDriver(int rate) : chip_(rate), voices_(chip_), sequencer_(voices_, status_) {
+ResidentDriver::ResidentDriver(int rate) : chip_(rate), voices_(chip_), sequencer_(voices_, status_) {
   Reset();
 }
 
-bool FmDriver::StartCapture(const std::string& opl_path, const std::string& call_path) {
+bool ResidentDriver::StartCapture(const std::string& opl_path, const std::string& call_path) {
   capture_ = std::make_unique<CaptureLog>();
   const bool ok = capture_->Open(opl_path, call_path, chip_.rate());
   CaptureLog* log = capture_.get();
@@ -16,7 +16,7 @@ bool FmDriver::StartCapture(const std::string& opl_path, const std::string& call
   return ok;
 }
 
-void FmDriver::SetDivisor(uint16_t divisor) {
+void ResidentDriver::SetDivisor(uint16_t divisor) {
   divisor_ = divisor;
   // The timer counts 65536 for a divisor of 0, as the PC's does.
   const uint64_t count = divisor == 0 ? 65536u : divisor;
@@ -24,13 +24,13 @@ void FmDriver::SetDivisor(uint16_t divisor) {
   timer_sum_ %= timer_period_;
 }
 
-void FmDriver::Reset() {
+void ResidentDriver::Reset() {
   sequencer_.Halt();
   voices_.Reset();
   SetDivisor(kDefaultDivisor);
 }
 
-void FmDriver::Play(machine::Registers& r) {
+void ResidentDriver::Play(machine::Registers& r) {
   if (sequencer_.playing()) {
     r.ax = kAlreadyPlaying;
     return;
@@ -43,15 +43,15 @@ void FmDriver::Play(machine::Registers& r) {
   r.ax = 0;
 }
 
-void FmDriver::Stop() {
+void ResidentDriver::Stop() {
   sequencer_.Halt();
   voices_.KeyOffAll();
   status_.Write(0);
 }
 
-void FmDriver::EndMusic() { Stop(); }
+void ResidentDriver::EndMusic() { Stop(); }
 
-void FmDriver::Render(int16_t* samples, int frames) {
+void ResidentDriver::Render(int16_t* samples, int frames) {
   while (frames > 0) {
     // Up to the next timer tick, whose events take effect at its sample.
     const uint64_t until_tick = (timer_period_ - timer_sum_ + kTimerClock - 1) / kTimerClock;

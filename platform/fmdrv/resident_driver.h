@@ -25,10 +25,10 @@ constexpr uint16_t kAlreadyPlaying = 0xFFFE;
 constexpr uint16_t kNotPlaying = 0xFFFD;
 constexpr uint16_t kUnknownFunction = 0xFFFF;
 
-class FmDriver : public host::AudioSource {
+class ResidentDriver : public host::AudioSource {
  public:
   // A driver with its own chip at rate samples per second, in the reset state.
-  explicit FmDriver(int rate);
+  explicit ResidentDriver(int rate);
 
   // One call of the interrupt: BX = function, arguments and answer as the
   // driver's interface defines them.
