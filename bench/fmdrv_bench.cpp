@@ -49,42 +49,47 @@ void StartSong(fmdrv::ResidentDriver& d) {
   Call(d, 6, SongWord(0x08), 0, kSongSegment);
 }
 
+// seconds of the song through our driver.
+void RenderOurs(int seconds) {
+  std::vector<int16_t> block(1024);
+  fmdrv::ResidentDriver driver(kRate);
+  StartSong(driver);
+  for (int done = 0; done < seconds * kRate; done += 1024) driver.Render(block.data(), 1024);
+  benchmark::DoNotOptimize(block.data());
+}
+
+// seconds of the song through AdPlug's player on the same emulator, paced
+// the player's own way: samples until the next update, fractions kept.
+void RenderAdPlug(int seconds) {
+  std::vector<short> stereo(2048);
+  CNemuopl opl(kRate);
+  CcmfPlayer player(&opl);
+  CProvider_Filesystem files;
+  player.load(SongPath().string(), files);
+  double due = 0;
+  for (long done = 0; done < long(seconds) * kRate;) {
+    if (due < 1) {
+      player.update();
+      due += kRate / player.getrefresh();
+    }
+    const int n = std::min<int>(1024, std::max(1, int(due)));
+    opl.update(stereo.data(), n);
+    due -= n;
+    done += n;
+  }
+  benchmark::DoNotOptimize(stereo.data());
+}
+
 void OurDriver(benchmark::State& state) {
   if (!LoadSong()) return state.SkipWithError("no corpus song");
-  std::vector<int16_t> block(1024);
-  for (auto _ : state) {
-    fmdrv::ResidentDriver driver(kRate);
-    StartSong(driver);
-    for (int done = 0; done < kSeconds * kRate; done += 1024) driver.Render(block.data(), 1024);
-    benchmark::DoNotOptimize(block.data());
-  }
+  for (auto _ : state) RenderOurs(kSeconds);
   state.counters["music_s_per_s"] =
       benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void AdPlugPlayer(benchmark::State& state) {
   if (!std::filesystem::exists(SongPath())) return state.SkipWithError("no corpus song");
-  std::vector<short> stereo(2048);
-  for (auto _ : state) {
-    CNemuopl opl(kRate);
-    CcmfPlayer player(&opl);
-    CProvider_Filesystem files;
-    player.load(SongPath().string(), files);
-    // AdPlug's own pacing: samples until the next update, fractions kept.
-    double due = 0;
-    long done = 0;
-    while (done < long(kSeconds) * kRate) {
-      if (due < 1) {
-        player.update();
-        due += kRate / player.getrefresh();
-      }
-      const int n = std::min<int>(1024, std::max(1, int(due)));
-      opl.update(stereo.data(), n);
-      due -= n;
-      done += n;
-    }
-    benchmark::DoNotOptimize(stereo.data());
-  }
+  for (auto _ : state) RenderAdPlug(kSeconds);
   state.counters["music_s_per_s"] =
       benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -96,31 +101,9 @@ void RatioOursToAdPlug(benchmark::State& state) {
   double ours = 0, theirs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    {
-      std::vector<int16_t> block(1024);
-      fmdrv::ResidentDriver driver(kRate);
-      StartSong(driver);
-      for (int done = 0; done < 5 * kRate; done += 1024) driver.Render(block.data(), 1024);
-    }
+    RenderOurs(5);
     const auto t1 = std::chrono::steady_clock::now();
-    {
-      std::vector<short> stereo(2048);
-      CNemuopl opl(kRate);
-      CcmfPlayer player(&opl);
-      CProvider_Filesystem files;
-      player.load(SongPath().string(), files);
-      double due = 0;
-      for (long done = 0; done < 5L * kRate;) {
-        if (due < 1) {
-          player.update();
-          due += kRate / player.getrefresh();
-        }
-        const int n = std::min<int>(1024, std::max(1, int(due)));
-        opl.update(stereo.data(), n);
-        due -= n;
-        done += n;
-      }
-    }
+    RenderAdPlug(5);
     const auto t2 = std::chrono::steady_clock::now();
     ours += std::chrono::duration<double>(t1 - t0).count();
     theirs += std::chrono::duration<double>(t2 - t1).count();
