@@ -14,14 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/dos.h"
+#include "tests/run_binary.h"
 
 class DosScratchDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kfdos-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    directory_ = MakeTemporaryDirectory();
     std::filesystem::current_path(directory_);
   }
   void TearDown() override {

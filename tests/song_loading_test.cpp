@@ -10,6 +10,7 @@
 #include "platform/machine/memory.h"
 #include "song/song_buffer.h"
 #include "tests/cmf_fixture.h"
+#include "tests/dos_scratch_directory.h"
 #include "tests/run_binary.h"
 
 namespace {
@@ -17,28 +18,22 @@ namespace {
 uint32_t Linear(const HugePointer& p) { return machine::LinearAddress(p.segment, p.offset); }
 uint32_t IndexInBuffer(const HugePointer& p) { return Linear(p) - Linear(song_buffer_start); }
 
-class SongLoadingTest : public ::testing::Test {
+class SongLoadingTest : public DosScratchDirectory {
  protected:
   void SetUp() override {
+    DosScratchDirectory::SetUp();
+    FreshMachine();
+  }
+  // Empty memory, no song buffer yet.
+  static void FreshMachine() {
     machine::ClearMemory();
     dos::ResetMemoryArena();
     song_buffer_allocated = false;
     song_buffer_start = kNilPointer;
-    directory_ = MakeTemporaryDirectory();
-    old_directory_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    dos::CloseAllFiles();
-    std::filesystem::current_path(old_directory_);
-    std::filesystem::remove_all(directory_);
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     WriteFileBytes(name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
   }
-
-  std::string directory_;
-  std::filesystem::path old_directory_;
 };
 
 TEST(HugePointerTest, StepsOneByteAndCarriesEvery64K) {
@@ -100,7 +95,7 @@ TEST_F(SongLoadingTest, HeaderWordsDecideWhatIsReadAndWhereTheInstrumentsAre) {
       {"instrument offset 32774 (d = 32767) is taken", 0x8006, 0x40, 0x40, 0x8006},
   };
   for (const auto& c : cases) {
-    SetUp();
+    FreshMachine();
     CmfFixture fixture;
     fixture.instrument_offset = 0x28;
     fixture.music_offset = c.music_offset;
@@ -113,7 +108,6 @@ TEST_F(SongLoadingTest, HeaderWordsDecideWhatIsReadAndWhereTheInstrumentsAre) {
     EXPECT_EQ(IndexInBuffer(end), c.bytes_read) << c.what;
     EXPECT_EQ(IndexInBuffer(instrument_block_ptr), c.instrument_block) << c.what;
     EXPECT_EQ(machine::ReadByte(Linear(end)), 0) << c.what;
-    TearDown();
   }
 }
 
