@@ -34,19 +34,10 @@ bool LoadSong() {
   return true;
 }
 
-void Call(fmdrv::ResidentDriver& d, uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
-  machine::Registers r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
-  d.Call(r);
-}
-
 void StartSong(fmdrv::ResidentDriver& d) {
-  Call(d, 4, uint16_t(1193180 / SongWord(0x0C)));
-  Call(d, 2, SongWord(0x06), SongWord(0x24), kSongSegment);
-  Call(d, 6, SongWord(0x08), 0, kSongSegment);
+  d.Call(4, uint16_t(1193180 / SongWord(0x0C)));
+  d.Call(2, SongWord(0x06), SongWord(0x24), kSongSegment);
+  d.Call(6, SongWord(0x08), 0, kSongSegment);
 }
 
 // seconds of the song through our driver.
@@ -129,11 +120,11 @@ void FramesToFirstSound(benchmark::State& state) {
     total = 0;
     for (int phase = 0; phase < kPhases; ++phase) {
       fmdrv::ResidentDriver driver(kRate);
-      Call(driver, 4, 1193180 / 96);
+      driver.Call(4, 1193180 / 96);
       std::vector<int16_t> before(size_t(period_frames * phase / kPhases) + 1);
       driver.Render(before.data(), int(before.size()));
-      Call(driver, 2, 0x100, 1, kSongSegment);
-      Call(driver, 6, 0x200, 0, kSongSegment);
+      driver.Call(2, 0x100, 1, kSongSegment);
+      driver.Call(6, 0x200, 0, kSongSegment);
       int16_t sample = 0;
       int frames = 0;
       for (; frames < kRate; ++frames) {

@@ -45,15 +45,7 @@ class DriverHarness {
     driver.chip().AddListener([this](uint64_t s, uint16_t r, uint8_t v) { writes.push_back({s, r, v}); });
   }
 
-  uint16_t Call(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    machine::Registers r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    driver.Call(r);
-    return r.ax;
-  }
+  uint16_t Call(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) { return driver.Call(bx, ax, cx, dx); }
   // Records at kTableOffset, music at kMusicOffset; status byte known.
   void PlaceSong(const std::vector<Record>& records, const std::vector<uint8_t>& music) {
     for (size_t i = 0; i < records.size(); ++i)

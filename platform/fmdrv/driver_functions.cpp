@@ -3,6 +3,16 @@
 
 namespace fmdrv {
 
+uint16_t ResidentDriver::Call(uint16_t bx, uint16_t ax, uint16_t cx, uint16_t dx) {
+  machine::Registers r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  Call(r);
+  return r.ax;
+}
+
 void ResidentDriver::Call(machine::Registers& r) {
   const machine::Registers in = r;
   switch (r.bx) {

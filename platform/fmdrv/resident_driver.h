@@ -33,6 +33,8 @@ class ResidentDriver : public host::AudioSource {
   // One call of the interrupt: BX = function, arguments and answer as the
   // driver's interface defines them.
   void Call(machine::Registers& registers);
+  // The same with the registers given one by one; returns the answer in AX.
+  uint16_t Call(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0);
   // Advances time by frames output samples, running the timer ticks due.
   void Render(int16_t* samples, int frames) override;
 
