@@ -6,6 +6,8 @@
 //   KLANGFORMER_CAPTURE=DIR       where captures go
 //   KLANGFORMER_FMDRV=none|N      no FM driver, or its interrupt (default 80h)
 //   KLANGFORMER_MOUSE=none        no mouse driver
+//   KLANGFORMER_DOS_MEMORY=N      free conventional memory in paragraphs
+//                                 (read by the DOS memory services)
 #pragma once
 
 #include <memory>
