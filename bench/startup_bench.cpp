@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/fm_driver.h"
+#include "driver/fm_driver_access.h"
 #include "platform/boot.h"
 #include "platform/graphics/graphics.h"
 #include "platform/host/headless_host.h"

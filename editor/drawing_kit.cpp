@@ -4,22 +4,22 @@ namespace {
 using enum gfx::Colour;
 
 // Face, then the two outer-and-inner bevel edges in light and in shadow.
-void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int face, int light, int shadow) {
+void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, gfx::Colour face, gfx::Colour light, gfx::Colour shadow) {
   gfx::SetFillSolid(face);
   gfx::Bar(x1, y1, x2, y2);
-  gfx::SetColor(light);
+  gfx::SetColour(light);
   gfx::MoveTo(x1, y2);
   gfx::LineTo(x1, y1);
   gfx::LineTo(x2, y1);
-  gfx::SetColor(light);
+  gfx::SetColour(light);
   gfx::MoveTo(x1 + 1, y2 - 1);
   gfx::LineTo(x1 + 1, y1 + 1);
   gfx::LineTo(x2 - 1, y1 + 1);
-  gfx::SetColor(shadow);
+  gfx::SetColour(shadow);
   gfx::MoveTo(x1, y2);
   gfx::LineTo(x2, y2);
   gfx::LineTo(x2, y1 + 1);
-  gfx::SetColor(shadow);
+  gfx::SetColour(shadow);
   gfx::MoveTo(x1 + 1, y2 - 1);
   gfx::LineTo(x2 - 1, y2 - 1);
   gfx::LineTo(x2 - 1, y1 + 2);
@@ -27,7 +27,7 @@ void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int face, int 
 
 void DrawIncreaseButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawRaisedBox(x1 - 4, y1, x2 - 4, y2);
-  gfx::SetColor(kDarkGrey);
+  gfx::SetColour(kDarkGrey);
   gfx::MoveTo(x1 - 1, y1 + 9);
   gfx::LineTo(x1 + 3, y1 + 4);
   gfx::LineTo(x1 + 6, y1 + 9);
@@ -35,7 +35,7 @@ void DrawIncreaseButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void DrawDecreaseButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawRaisedBox(x1 + 30, y1, x2 + 30, y2);
-  gfx::SetColor(kDarkGrey);
+  gfx::SetColour(kDarkGrey);
   gfx::MoveTo(x1 + 33, y1 + 4);
   gfx::LineTo(x1 + 37, y1 + 9);
   gfx::LineTo(x1 + 40, y1 + 4);

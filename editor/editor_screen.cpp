@@ -8,29 +8,29 @@ using enum gfx::Colour;
 
 struct Label {
   const char* text;
-  int font;
-  int colour;
-  int horizontal;
+  gfx::Font font;
+  gfx::Colour colour;
+  gfx::HorizontalJustify horizontal;
   int x;
   int y;
 };
 
 // In drawing order; every label is centred vertically on its y.
 constexpr Label kLabels[] = {
-    {" Instrument ", gfx::kBitmapFont, kLightGreen, gfx::kCenterText, 599, 115},
-    {" Carrier ", gfx::kBitmapFont, kLightGreen, gfx::kCenterText, 494, 134},
-    {" Modulator ", gfx::kBitmapFont, kLightGreen, gfx::kCenterText, 494, 314},
-    {" Load ", gfx::kBitmapFont, kBlack, gfx::kCenterText, 599, 413},
-    {" Exit ", gfx::kBitmapFont, kBlack, gfx::kCenterText, 599, 467},
-    {" Save ", gfx::kBitmapFont, kBlack, gfx::kCenterText, 599, 378},
-    {" Frequenz ", gfx::kSmallFont, kBlack, gfx::kCenterText, 42, 170},
-    {" Volumen ", gfx::kSmallFont, kBlack, gfx::kCenterText, 94, 170},
-    {" Attack ", gfx::kSmallFont, kBlack, gfx::kCenterText, 146, 170},
-    {" Decay ", gfx::kSmallFont, kBlack, gfx::kCenterText, 198, 170},
-    {" Sustain ", gfx::kSmallFont, kBlack, gfx::kCenterText, 250, 170},
-    {" Release ", gfx::kSmallFont, kBlack, gfx::kCenterText, 302, 170},
-    {" Scale ", gfx::kSmallFont, kBlack, gfx::kCenterText, 354, 170},
-    {" Wave-Dist ", gfx::kSmallFont, kBlack, gfx::kCenterText, 406, 170},
+    {" Instrument ", gfx::kBitmapFont, kLightGreen, gfx::kCentreText, 599, 115},
+    {" Carrier ", gfx::kBitmapFont, kLightGreen, gfx::kCentreText, 494, 134},
+    {" Modulator ", gfx::kBitmapFont, kLightGreen, gfx::kCentreText, 494, 314},
+    {" Load ", gfx::kBitmapFont, kBlack, gfx::kCentreText, 599, 413},
+    {" Exit ", gfx::kBitmapFont, kBlack, gfx::kCentreText, 599, 467},
+    {" Save ", gfx::kBitmapFont, kBlack, gfx::kCentreText, 599, 378},
+    {" Frequenz ", gfx::kSmallFont, kBlack, gfx::kCentreText, 42, 170},
+    {" Volumen ", gfx::kSmallFont, kBlack, gfx::kCentreText, 94, 170},
+    {" Attack ", gfx::kSmallFont, kBlack, gfx::kCentreText, 146, 170},
+    {" Decay ", gfx::kSmallFont, kBlack, gfx::kCentreText, 198, 170},
+    {" Sustain ", gfx::kSmallFont, kBlack, gfx::kCentreText, 250, 170},
+    {" Release ", gfx::kSmallFont, kBlack, gfx::kCentreText, 302, 170},
+    {" Scale ", gfx::kSmallFont, kBlack, gfx::kCentreText, 354, 170},
+    {" Wave-Dist ", gfx::kSmallFont, kBlack, gfx::kCentreText, 406, 170},
     {" FM ", gfx::kSmallFont, kBlack, gfx::kLeftText, 437, 170},
     {" Feedback ", gfx::kSmallFont, kBlack, gfx::kLeftText, 570, 170},
     {" Tremolo ", gfx::kSmallFont, kBlack, gfx::kLeftText, 437, 196},
@@ -42,8 +42,8 @@ constexpr Label kLabels[] = {
     {" Sustain ", gfx::kSmallFont, kBlack, gfx::kLeftText, 437, 68},
     {" Keytime ", gfx::kSmallFont, kBlack, gfx::kLeftText, 437, 94},
     {" Test ", gfx::kSmallFont, kBlack, gfx::kLeftText, 437, 376},
-    {" midi-instr ", gfx::kSmallFont, kBlack, gfx::kCenterText, 511, 430},
-    {" midi-note ", gfx::kSmallFont, kBlack, gfx::kCenterText, 511, 460},
+    {" midi-instr ", gfx::kSmallFont, kBlack, gfx::kCentreText, 511, 430},
+    {" midi-note ", gfx::kSmallFont, kBlack, gfx::kCentreText, 511, 460},
 };
 
 void DrawBackground() {
@@ -52,9 +52,9 @@ void DrawBackground() {
 }
 
 void DrawTitles() {
-  gfx::SetColor(kGreen);
+  gfx::SetColour(kGreen);
   gfx::SetTextStyle(gfx::kTriplexFont, 4);
-  gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
   gfx::OutTextXY(250, 370, " Klangformer V1.0 ");
   gfx::OutTextXY(600, 135, " Kel ");
 }
@@ -94,7 +94,7 @@ bool SeparatorHasBlackKey(int i) {
 // left set; it is set here as well, so the keyboard does not depend on it.
 void DrawPianoKeyboard() {
   gfx::SetFillSolid(kBlack);
-  gfx::SetColor(kDarkGrey);
+  gfx::SetColour(kDarkGrey);
   for (int i = 1; i <= 36; ++i) {
     int x = 13 * i + 10;
     gfx::MoveTo(x, 412);
@@ -117,8 +117,8 @@ void DrawStepRowsAndSwitches() {
 void DrawLabels() {
   for (const Label& label : kLabels) {
     gfx::SetTextStyle(label.font, 0);
-    gfx::SetColor(label.colour);
-    gfx::SetTextJustify(label.horizontal, gfx::kCenterVertical);
+    gfx::SetColour(label.colour);
+    gfx::SetTextJustify(label.horizontal, gfx::kCentreVertical);
     gfx::OutTextXY(label.x, label.y, label.text);
   }
 }
@@ -132,5 +132,5 @@ void DrawEditorScreen() {
   DrawStepRowsAndSwitches();
   DrawLabels();
   // The value displays draw with centre/centre in force.
-  gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
 }

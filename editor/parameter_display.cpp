@@ -17,7 +17,7 @@ constexpr int kIndicatorY[kIndicatorCount + 1] = {0, 16, 42, 68, 94, 170, 196, 2
 // The order in which a full redraw draws the sliders.
 constexpr int kFullRedrawOrder[kSliderCount] = {9, 1, 10, 15, 2, 7, 11, 12, 3, 4, 13, 14, 5, 6, 16, 8, 17};
 
-void CentreText() { gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical); }
+void CentreText() { gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical); }
 
 bool InstrumentBit(int byte, int bit) { return BitField(InstrumentByte(byte), bit, 1) != 0; }
 }  // namespace
@@ -72,7 +72,7 @@ void DrawSlider(int id, uint16_t value) {
   // A value past the field's maximum would reach out of the column.
   int height = std::min(field.pixels_per_step * value, 126);
   gfx::Bar(x - 21, y - height, x, y);
-  gfx::SetColor(field.number_colour);
+  gfx::SetColour(field.number_colour);
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   CentreText();
   gfx::OutTextXY(x - 10, y + 12, text);
@@ -85,10 +85,10 @@ void DrawOnOff(int row, bool on) {
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   CentreText();
   if (on) {
-    gfx::SetColor(kLightRed);
+    gfx::SetColour(kLightRed);
     gfx::OutTextXY(kIndicatorX, y - 2, "on");
   } else {
-    gfx::SetColor(kLightCyan);
+    gfx::SetColour(kLightCyan);
     gfx::OutTextXY(kIndicatorX, y - 2, "off");
   }
 }
@@ -104,7 +104,7 @@ void ShowInstrument(bool full) {
   DrawOnOff(5, !InstrumentBit(kFeedbackConnection, 0));
   DrawOnOff(10, TestIsOn());
 
-  gfx::SetColor(kYellow);
+  gfx::SetColour(kYellow);
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   gfx::SetFillSolid(kBlack);
   gfx::Bar(501, 413, 519, 421);
@@ -114,7 +114,7 @@ void ShowInstrument(bool full) {
   gfx::OutTextXY(510, 445, NumberText(InstrumentByte(kMidiNoteNumber)));
 
   gfx::Bar(573, 14, 626, 66);
-  gfx::SetColor(kYellow);
+  gfx::SetColour(kYellow);
   gfx::SetTextStyle(gfx::kTriplexFont, 5);
   CentreText();
   gfx::OutTextXY(600, 35, NumberText(instrument_number));

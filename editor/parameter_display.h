@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/graphics/graphics.h"
+
 constexpr int kSliderCount = 17;
 constexpr int kIndicatorCount = 10;
 
@@ -16,8 +18,8 @@ struct SliderField {
   int width;         // bits in the field
   bool inverted;     // shown as (maximum - stored value)
   int pixels_per_step;
-  int bar_colour;
-  int number_colour;
+  gfx::Colour bar_colour;
+  gfx::Colour number_colour;
   int x;  // right edge of the slider column
   int y;  // bottom row of the slider column
 };

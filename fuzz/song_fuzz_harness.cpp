@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "driver/fm_driver.h"
+#include "driver/fm_driver_access.h"
 #include "editor/editor_state.h"
 #include "editor/parameter_display.h"
 #include "platform/fmdrv/resident_driver.h"
-#include "platform/fmdrv/fmdrv.h"
+#include "platform/fmdrv/residency.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/fmdrv/fmdrv.h"
+#include "platform/fmdrv/residency.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"

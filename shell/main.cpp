@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/fm_driver.h"
+#include "driver/fm_driver_access.h"
 #include "platform/boot.h"
 #include "shell/startup.h"
 

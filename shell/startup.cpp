@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "driver/fm_driver.h"
+#include "driver/fm_driver_access.h"
 #include "editor/editor_loop.h"
 #include "editor/file_dialog.h"
 #include "editor/mouse_services.h"

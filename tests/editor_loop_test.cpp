@@ -91,7 +91,7 @@ TEST_F(EditorLoopTest, EntryDrawsTheInstrumentWhileThePointerIsHidden) {
   for (uint32_t n = 0; n < 16; ++n) machine::WriteByte(0x20000 + 32 + n, uint8_t(0x31 + n * 7));
   work_record[50] = 0x44;
   work_record[51] = 0x55;
-  gfx::SetPalette(2, 9);
+  gfx::SetPalette(2, gfx::kLightBlue);
   last_note = 60;
   test_enabled = kTestOn;
   mouse.readings = {{0, 1, 1}, {0, 1, 1}, {2, 300, 200}, {2, 301, 200}, {0, 302, 200}};

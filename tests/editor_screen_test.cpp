@@ -100,8 +100,8 @@ TEST_F(EditorScreenTest, ValueDisplaysAreBlankAfterDrawing) {
 
 TEST_F(EditorScreenTest, LeavesCentredSmallTextBlackAndSolidBlackFill) {
   const gfx::State& state = gfx::CurrentState();
-  EXPECT_EQ(state.horizontal, gfx::kCenterText);
-  EXPECT_EQ(state.vertical, gfx::kCenterVertical);
+  EXPECT_EQ(state.horizontal, gfx::kCentreText);
+  EXPECT_EQ(state.vertical, gfx::kCentreVertical);
   EXPECT_EQ(state.font, gfx::kSmallFont);
   EXPECT_EQ(state.font_size, 0);
   EXPECT_EQ(state.colour, kBlack);
@@ -111,7 +111,7 @@ TEST_F(EditorScreenTest, LeavesCentredSmallTextBlackAndSolidBlackFill) {
 
 TEST_F(EditorScreenTest, DrawingTwiceGivesTheSamePixels) {
   gfx::Screen once = gfx::Pixels();
-  gfx::SetFillPattern(gfx::Pattern{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 13);
+  gfx::SetFillPattern(gfx::Pattern{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, gfx::kLightMagenta);
   gfx::Bar(0, 0, 639, 479);
   gfx::SetTextJustify(gfx::kRightText, gfx::kTopText);
   DrawEditorScreen();

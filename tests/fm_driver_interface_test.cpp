@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/fm_driver.h"
+#include "driver/fm_driver_access.h"
 #include "platform/fmdrv/resident_driver.h"
-#include "platform/fmdrv/fmdrv.h"
+#include "platform/fmdrv/residency.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fmdrv_test_support.h"
-#include "platform/fmdrv/fmdrv.h"
+#include "platform/fmdrv/residency.h"
 #include "platform/machine/layout.h"
 
 using namespace fmdrv_test;

@@ -39,7 +39,7 @@ TEST_F(GraphicsTest, BarsIncludeBothCornersAndAreClipped) {
   };
   for (const auto& c : cases) {
     gfx::ResetForTest();
-    gfx::SetFillSolid(9);
+    gfx::SetFillSolid(gfx::kLightBlue);
     gfx::MoveTo(3, 4);
     gfx::Bar(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(Count(9), c.pixels) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
@@ -51,9 +51,9 @@ TEST_F(GraphicsTest, BarsIncludeBothCornersAndAreClipped) {
 TEST_F(GraphicsTest, PatternRowsFollowScreenRowsModEight) {
   // Row r of the pattern applies to screen rows with y mod 8 = r; bit 7 is
   // the leftmost of every eight pixels; clear bits give colour 0.
-  gfx::SetFillSolid(15);
+  gfx::SetFillSolid(gfx::kWhite);
   gfx::Bar(0, 0, 639, 479);
-  gfx::SetFillPattern({0x80, 0x01, 0xF0, 0x00, 0xFF, 0xAA, 0x0F, 0x55}, 14);
+  gfx::SetFillPattern({0x80, 0x01, 0xF0, 0x00, 0xFF, 0xAA, 0x0F, 0x55}, gfx::kYellow);
   gfx::Bar(3, 5, 18, 14);
   EXPECT_EQ(Picture(3, 5, 18, 14, 14),
             ".#.#.#.#.#.#.#.#\n"  // y 5: AA, from x 3
@@ -70,12 +70,12 @@ TEST_F(GraphicsTest, PatternRowsFollowScreenRowsModEight) {
 }
 
 TEST_F(GraphicsTest, StripesColourEvenRowsWhereverTheBarIs) {
-  gfx::SetFillPattern({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}, 10);
+  gfx::SetFillPattern({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}, gfx::kLightGreen);
   gfx::Bar(31, 135, 52, 143);
   for (int y = 135; y <= 143; ++y)
     for (int x = 31; x <= 52; ++x) ASSERT_EQ(gfx::PixelAt(x, y), y % 2 == 0 ? 10 : 0) << x << "," << y;
   gfx::ResetForTest();
-  gfx::SetFillPattern({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}, 10);
+  gfx::SetFillPattern({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}, gfx::kLightGreen);
   gfx::Bar(0, 7, 639, 7);
   EXPECT_EQ(Count(10), 0) << "a one-row bar on an odd row is all black";
 }
@@ -94,7 +94,7 @@ TEST_F(GraphicsTest, LinesDrawBothEndsAndMoveThePosition) {
   };
   for (const auto& c : cases) {
     gfx::ResetForTest();
-    gfx::SetColor(8);
+    gfx::SetColour(gfx::kDarkGrey);
     gfx::MoveTo(c.x1, c.y1);
     gfx::LineTo(c.x2, c.y2);
     EXPECT_EQ(Picture(0, 0, 4, 3, 8), c.picture) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
@@ -104,24 +104,24 @@ TEST_F(GraphicsTest, LinesDrawBothEndsAndMoveThePosition) {
 }
 
 TEST_F(GraphicsTest, StateAndPaletteAreKeptUntilSetAgain) {
-  gfx::SetColor(12);
-  gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+  gfx::SetColour(gfx::kLightRed);
+  gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
   gfx::SetTextStyle(gfx::kSmallFont, 0);
-  gfx::SetFillSolid(3);
+  gfx::SetFillSolid(gfx::kCyan);
   gfx::Bar(0, 0, 1, 1);
   const gfx::State& s = gfx::CurrentState();
   EXPECT_EQ(s.colour, 12);
-  EXPECT_EQ(s.horizontal, gfx::kCenterText);
-  EXPECT_EQ(s.vertical, gfx::kCenterVertical);
+  EXPECT_EQ(s.horizontal, gfx::kCentreText);
+  EXPECT_EQ(s.vertical, gfx::kCentreVertical);
   EXPECT_EQ(s.font, gfx::kSmallFont);
   EXPECT_EQ(s.font_size, 0);
   EXPECT_FALSE(s.fill_is_pattern);
   EXPECT_EQ(s.fill_colour, 3);
 
   uint64_t before = gfx::ScreenVersion();
-  gfx::SetPalette(2, 2);
+  gfx::SetPalette(2, gfx::kGreen);
   EXPECT_EQ(gfx::Palette()[2], 2);
-  gfx::SetPalette(2, 10);
+  gfx::SetPalette(2, gfx::kLightGreen);
   EXPECT_EQ(gfx::Palette()[2], 10);
   EXPECT_GT(gfx::ScreenVersion(), before) << "a palette change must be shown";
   EXPECT_EQ(gfx::StandardRgb(6), (std::array<uint8_t, 3>{170, 85, 0}));
@@ -132,7 +132,7 @@ TEST_F(GraphicsTest, InitAcceptsOnlyVgaHighResolution) {
   EXPECT_NE(gfx::Result(), gfx::kOk);
   EXPECT_FALSE(gfx::IsOn());
   EXPECT_EQ(gfx::Result(), gfx::kOk) << "reading the result resets it";
-  gfx::SetFillSolid(5);
+  gfx::SetFillSolid(gfx::kMagenta);
   gfx::Bar(0, 0, 9, 9);
   gfx::Init(gfx::kVgaDriver, gfx::kVgaHighMode, "");
   EXPECT_EQ(gfx::Result(), gfx::kOk);

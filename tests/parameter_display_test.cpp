@@ -235,8 +235,8 @@ TEST_F(ParameterDisplayTest, InstrumentNumberInYellowTriplexCentred) {
   const gfx::State& state = gfx::CurrentState();
   EXPECT_EQ(state.font, gfx::kTriplexFont);
   EXPECT_EQ(state.font_size, 5);
-  EXPECT_EQ(state.horizontal, gfx::kCenterText);
-  EXPECT_EQ(state.vertical, gfx::kCenterVertical);
+  EXPECT_EQ(state.horizontal, gfx::kCentreText);
+  EXPECT_EQ(state.vertical, gfx::kCentreVertical);
 }
 
 // A fixed instrument and the values its sliders show, worked out by hand.

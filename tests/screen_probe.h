@@ -37,7 +37,7 @@ inline std::optional<PixelBox> BoxOfColour(int colour, int x1, int y1, int x2, i
 
 // Paints a rectangle in one colour, as a background that drawing must cover
 // or leave alone.
-inline void PaintRect(int colour, int x1, int y1, int x2, int y2) {
+inline void PaintRect(gfx::Colour colour, int x1, int y1, int x2, int y2) {
   gfx::SetFillSolid(colour);
   gfx::Bar(x1, y1, x2, y2);
 }

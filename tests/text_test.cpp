@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kBackground = 3;
-constexpr int kInk = 14;
+constexpr gfx::Colour kBackground = gfx::kCyan;
+constexpr gfx::Colour kInk = gfx::kYellow;
 
 struct Box {
   int left = gfx::kScreenWidth, top = gfx::kScreenHeight, right = -1, bottom = -1;
@@ -22,7 +22,7 @@ struct Box {
 };
 
 // The bounding box of every pixel of `colour`.
-Box InkBox(int colour = kInk) {
+Box InkBox(gfx::Colour colour = kInk) {
   Box box;
   for (int y = 0; y < gfx::kScreenHeight; ++y)
     for (int x = 0; x < gfx::kScreenWidth; ++x)
@@ -39,7 +39,7 @@ Box InkBox(int colour = kInk) {
 std::vector<uint8_t> Snapshot() { return {gfx::Pixels().begin(), gfx::Pixels().end()}; }
 
 struct FontSize {
-  int font;
+  gfx::Font font;
   int size;
   const char* name;
 };
@@ -54,7 +54,7 @@ class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gfx::ResetForTest();
-    gfx::SetColor(kInk);
+    gfx::SetColour(kInk);
     Clear();
   }
   // Repaints the background; the text state stays.
@@ -62,7 +62,7 @@ class TextTest : public ::testing::Test {
     gfx::SetFillSolid(kBackground);
     gfx::Bar(0, 0, gfx::kScreenWidth - 1, gfx::kScreenHeight - 1);
   }
-  void Style(const FontSize& f, int horizontal, int vertical) {
+  void Style(const FontSize& f, gfx::HorizontalJustify horizontal, gfx::VerticalJustify vertical) {
     gfx::SetTextStyle(f.font, f.size);
     gfx::SetTextJustify(horizontal, vertical);
   }
@@ -100,16 +100,16 @@ TEST_F(TextTest, JustificationPlacesTheTextAtThePoint) {
     const int height = gfx::TextHeight(Probe(f));
     const int bearing = std::max(2, width / 4);
 
-    Style(f, gfx::kLeftText, gfx::kCenterVertical);
+    Style(f, gfx::kLeftText, gfx::kCentreVertical);
     Box left = Draw(x, y, Probe(f));
     EXPECT_GE(left.left, x);
     EXPECT_LE(left.left, x + bearing);
 
-    Style(f, gfx::kCenterText, gfx::kCenterVertical);
+    Style(f, gfx::kCentreText, gfx::kCentreVertical);
     Box centre = Draw(x, y, Probe(f));
     EXPECT_LE(std::abs(centre.left + centre.right - 2 * x), 2) << centre.left << ".." << centre.right;
 
-    Style(f, gfx::kRightText, gfx::kCenterVertical);
+    Style(f, gfx::kRightText, gfx::kCentreVertical);
     Box right = Draw(x, y, Probe(f));
     EXPECT_LE(right.right, x - 1);
     EXPECT_GE(right.right, x - 1 - bearing);
@@ -149,7 +149,7 @@ TEST_F(TextTest, SpacesCountInWidthAndInCentring) {
     EXPECT_EQ(gfx::TextWidth(" HH "), gfx::TextWidth("HH") + 2 * space);
     EXPECT_EQ(gfx::TextWidth("  "), 2 * space);
 
-    Style(f, gfx::kCenterText, gfx::kCenterVertical);
+    Style(f, gfx::kCentreText, gfx::kCentreVertical);
     Box plain = Draw(320, 240, "HH");
     Box trailing = Draw(320, 240, "HH  ");
     // Two trailing spaces move the ink left by one space (half their width).
@@ -157,7 +157,7 @@ TEST_F(TextTest, SpacesCountInWidthAndInCentring) {
     Box leading = Draw(320, 240, "  HH");
     EXPECT_EQ(leading.left, plain.left + space);
 
-    Style(f, gfx::kRightText, gfx::kCenterVertical);
+    Style(f, gfx::kRightText, gfx::kCentreVertical);
     EXPECT_EQ(Draw(320, 240, "HH ").right, Draw(320, 240, "HH").right - space);
   }
 }
@@ -176,7 +176,8 @@ TEST_F(TextTest, WidthIsTheSumOfTheCharacterWidths) {
 
 TEST_F(TextTest, StrokedFontSizesHaveTheirCapitalHeights) {
   struct Case {
-    int font, size, caps;
+    gfx::Font font;
+    int size, caps;
   };
   const Case cases[] = {
       {gfx::kSmallFont, 0, 7},    {gfx::kSmallFont, 4, 7},     {gfx::kSmallFont, 6, 12},
@@ -220,12 +221,13 @@ TEST_F(TextTest, DescendersHangBelowTheBaseline) {
 TEST_F(TextTest, BitmapCellsAreEightByEightAndSizeZeroIsSizeOne) {
   const std::string blocks = "\xDB\xDB";  // two full-block characters fill their cells
   struct Case {
-    int horizontal, vertical;
+    gfx::HorizontalJustify horizontal;
+    gfx::VerticalJustify vertical;
     int left, top;  // expected cell corner for the point (100, 50)
   };
   const Case cases[] = {
-      {gfx::kLeftText, gfx::kCenterVertical, 100, 46}, {gfx::kCenterText, gfx::kCenterVertical, 92, 46},
-      {gfx::kRightText, gfx::kCenterVertical, 84, 46}, {gfx::kLeftText, gfx::kTopText, 100, 50},
+      {gfx::kLeftText, gfx::kCentreVertical, 100, 46}, {gfx::kCentreText, gfx::kCentreVertical, 92, 46},
+      {gfx::kRightText, gfx::kCentreVertical, 84, 46}, {gfx::kLeftText, gfx::kTopText, 100, 50},
       {gfx::kLeftText, gfx::kBottomText, 100, 42},
   };
   for (int size : {0, 1}) {
@@ -244,7 +246,7 @@ TEST_F(TextTest, BitmapCellsAreEightByEightAndSizeZeroIsSizeOne) {
     }
   }
   gfx::SetTextStyle(gfx::kBitmapFont, 2);
-  gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
   EXPECT_EQ(gfx::TextWidth(blocks), 32);
   Box doubled = Draw(100, 50, blocks);
   EXPECT_EQ(doubled.left, 84);
@@ -281,7 +283,7 @@ TEST_F(TextTest, StrokedUmlautsAreTheLetterWithTwoDotsAbove) {
   for (const FontSize& f : kAllFonts) {
     if (f.font == gfx::kBitmapFont) continue;
     gfx::SetTextStyle(f.font, f.size);
-    gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+    gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << f.name << " " << c.base);
       EXPECT_EQ(gfx::TextWidth(c.umlaut), gfx::TextWidth(c.base));
@@ -315,7 +317,7 @@ TEST_F(TextTest, StrokedUmlautsAreTheLetterWithTwoDotsAbove) {
 }
 
 TEST_F(TextTest, StrokedSharpSIsDrawnAsDoubleS) {
-  gfx::SetTextJustify(gfx::kLeftText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kLeftText, gfx::kCentreVertical);
   for (const FontSize& f : kAllFonts) {
     if (f.font == gfx::kBitmapFont) continue;
     SCOPED_TRACE(f.name);
@@ -330,7 +332,7 @@ TEST_F(TextTest, StrokedSharpSIsDrawnAsDoubleS) {
 
 TEST_F(TextTest, CharactersWithoutAGlyphDrawAsQuestionMarks) {
   gfx::SetTextStyle(gfx::kSmallFont, 0);
-  gfx::SetTextJustify(gfx::kLeftText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kLeftText, gfx::kCentreVertical);
   EXPECT_EQ(gfx::TextWidth("\xB0\x01"), 2 * gfx::TextWidth("?"));
   Draw(40, 40, "\xB0");
   std::vector<uint8_t> unknown = Snapshot();
@@ -346,13 +348,13 @@ TEST_F(TextTest, TextWritesOnlyTheDrawingColourAndKeepsThePosition) {
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
     gfx::ResetForTest();
-    gfx::SetFillPattern(stripes, 9);
+    gfx::SetFillPattern(stripes, gfx::kLightBlue);
     gfx::Bar(0, 0, gfx::kScreenWidth - 1, gfx::kScreenHeight - 1);
     std::vector<uint8_t> before = Snapshot();
-    gfx::SetColor(12);
+    gfx::SetColour(gfx::kLightRed);
     gfx::MoveTo(17, 23);
     gfx::SetTextStyle(f.font, f.size);
-    gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+    gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
     gfx::OutTextXY(320, 240, " \x9A" "berschreiben? gro\xE1 ");
     std::vector<uint8_t> after = Snapshot();
     int changed = 0;
@@ -364,7 +366,7 @@ TEST_F(TextTest, TextWritesOnlyTheDrawingColourAndKeepsThePosition) {
     EXPECT_GT(changed, 20);
     EXPECT_EQ(gfx::GetX(), 17);
     EXPECT_EQ(gfx::GetY(), 23);
-    EXPECT_EQ(gfx::GetColor(), 12);
+    EXPECT_EQ(gfx::GetColour(), 12);
   }
 }
 
@@ -372,7 +374,7 @@ TEST_F(TextTest, TextIsClippedAtTheScreenEdges) {
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
     gfx::SetTextStyle(f.font, f.size);
-    gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+    gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
     // Half off every edge, and wholly off the screen.
     for (auto [x, y] : {std::pair{0, 240}, {639, 240}, {320, 0}, {320, 479}, {-5000, -5000}, {9000, 200}}) {
       SCOPED_TRACE(testing::Message() << x << "," << y);
@@ -389,13 +391,13 @@ TEST_F(TextTest, TextIsClippedAtTheScreenEdges) {
 // The texts of the file dialog fit the boxes they are drawn into.
 TEST_F(TextTest, DialogTextsFitTheirBoxes) {
   gfx::SetTextStyle(gfx::kBitmapFont, 0);
-  gfx::SetTextJustify(gfx::kCenterText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
   Box question = Draw(480, 310, "\x9A" "berschreiben?");  // in the well x 412..547
   EXPECT_GE(question.left, 412);
   EXPECT_LE(question.right, 547);
 
   gfx::SetTextStyle(gfx::kSmallFont, 0);
-  gfx::SetTextJustify(gfx::kLeftText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kLeftText, gfx::kCentreVertical);
   for (auto [y, help] : {std::pair{63, " neuen Namen \x81" "ber "}, {73, " Tastatur eingeben "},
                          {93, " l\x94" "schen = Del "}}) {
     SCOPED_TRACE(help);
@@ -406,7 +408,7 @@ TEST_F(TextTest, DialogTextsFitTheirBoxes) {
   }
 
   gfx::SetTextStyle(gfx::kSmallFont, 6);
-  gfx::SetTextJustify(gfx::kRightText, gfx::kCenterVertical);
+  gfx::SetTextJustify(gfx::kRightText, gfx::kCentreVertical);
   Box name = Draw(627, 25, "abcdefgh.sbi");  // name box interior x 512..627, y 12..38
   EXPECT_GE(name.left, 512);
   EXPECT_LE(name.right, 627);

@@ -45,7 +45,7 @@ int BitmapTextWidth(const std::string& text, int size) { return int(text.size())
 
 int BitmapTextHeight(int size) { return kCell * BitmapScale(size); }
 
-void DrawBitmapText(int left, int top, const std::string& text, int size, int colour) {
+void DrawBitmapText(int left, int top, const std::string& text, int size, Colour colour) {
   const int scale = BitmapScale(size);
   int cell_left = left;
   for (char character : text) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/graphics/graphics.h"
+
 namespace gfx::fontdata {
 
 // --- Stroked fonts (Hershey .jhf) ---------------------------------------
@@ -62,15 +64,15 @@ int BitmapTextWidth(const std::string& text, int size);
 int BitmapTextHeight(int size);
 // Draws the cells with their top-left corner at (left, top); only set
 // pixels are written.
-void DrawBitmapText(int left, int top, const std::string& text, int size, int colour);
+void DrawBitmapText(int left, int top, const std::string& text, int size, Colour colour);
 
 // The stroked fonts (font numbers 1-4 of gfx::Font). The text box of a
 // stroked text is its advances wide and its capitals tall: the top row is
 // the cap top, the bottom row the baseline; descenders hang below it.
-int StrokeTextWidth(int font, int size, const std::string& text);
-int StrokeTextHeight(int font, int size);
+int StrokeTextWidth(Font font, int size, const std::string& text);
+int StrokeTextHeight(Font font, int size);
 // Draws with the text box's top-left corner at (left, top) in the current
 // drawing colour.
-void DrawStrokeText(int font, int size, int left, int top, const std::string& text);
+void DrawStrokeText(Font font, int size, int left, int top, const std::string& text);
 
 }  // namespace gfx::fonts

@@ -94,8 +94,8 @@ void Close() {
 
 bool IsOn() { return layer.on; }
 
-void SetColor(int colour) { layer.state.colour = colour & 15; }
-int GetColor() { return layer.state.colour; }
+void SetColour(Colour colour) { layer.state.colour = Colour(colour & 15); }
+Colour GetColour() { return layer.state.colour; }
 
 void MoveTo(int x, int y) {
   layer.state.x = x;
@@ -104,28 +104,28 @@ void MoveTo(int x, int y) {
 int GetX() { return layer.state.x; }
 int GetY() { return layer.state.y; }
 
-void SetFillSolid(int colour) {
+void SetFillSolid(Colour colour) {
   layer.state.fill_is_pattern = false;
-  layer.state.fill_colour = colour & 15;
+  layer.state.fill_colour = Colour(colour & 15);
 }
 
-void SetFillPattern(const Pattern& pattern, int colour) {
+void SetFillPattern(const Pattern& pattern, Colour colour) {
   layer.state.fill_is_pattern = true;
   layer.state.fill_pattern = pattern;
-  layer.state.fill_colour = colour & 15;
+  layer.state.fill_colour = Colour(colour & 15);
 }
 
-void SetTextStyle(int font, int size) {
+void SetTextStyle(Font font, int size) {
   layer.state.font = font;
   layer.state.font_size = size;
 }
 
-void SetTextJustify(int horizontal, int vertical) {
+void SetTextJustify(HorizontalJustify horizontal, VerticalJustify vertical) {
   layer.state.horizontal = horizontal;
   layer.state.vertical = vertical;
 }
 
-void SetPalette(int entry, int colour) {
+void SetPalette(int entry, Colour colour) {
   if (entry < 0 || entry > 15) return;
   layer.palette[size_t(entry)] = uint8_t(colour & 15);
   Changed();
@@ -159,7 +159,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   Changed();
 }
 
-void PutPixel(int x, int y, int colour) {
+void PutPixel(int x, int y, Colour colour) {
   Plot(x, y, colour);
   Changed();
 }

@@ -29,8 +29,8 @@ enum Colour : int {
 };
 
 enum Font : int { kBitmapFont = 0, kTriplexFont = 1, kSmallFont = 2, kSansSerifFont = 3, kGothicFont = 4 };
-enum HorizontalJustify : int { kLeftText = 0, kCenterText = 1, kRightText = 2 };
-enum VerticalJustify : int { kBottomText = 0, kCenterVertical = 1, kTopText = 2 };
+enum HorizontalJustify : int { kLeftText = 0, kCentreText = 1, kRightText = 2 };
+enum VerticalJustify : int { kBottomText = 0, kCentreVertical = 1, kTopText = 2 };
 
 using Pattern = std::array<uint8_t, 8>;
 using Screen = std::array<uint8_t, kScreenWidth * kScreenHeight>;
@@ -49,28 +49,29 @@ void Close();
 bool IsOn();
 
 // --- State ------------------------------------------------------------------
-void SetColor(int colour);
-int GetColor();
+void SetColour(Colour colour);
+Colour GetColour();
 void MoveTo(int x, int y);
 int GetX();
 int GetY();
-void SetFillSolid(int colour);
-void SetFillPattern(const Pattern& pattern, int colour);
-void SetTextStyle(int font, int size);
-void SetTextJustify(int horizontal, int vertical);
-void SetPalette(int entry, int colour);
+void SetFillSolid(Colour colour);
+void SetFillPattern(const Pattern& pattern, Colour colour);
+void SetTextStyle(Font font, int size);
+void SetTextJustify(HorizontalJustify horizontal, VerticalJustify vertical);
+// Palette entry entry (0-15) shows the standard colour colour.
+void SetPalette(int entry, Colour colour);
 
 struct State {
-  int colour = 15;
+  Colour colour = kWhite;
   int x = 0;
   int y = 0;
   bool fill_is_pattern = false;
   Pattern fill_pattern{};
-  int fill_colour = 15;
-  int font = kBitmapFont;
+  Colour fill_colour = kWhite;
+  Font font = kBitmapFont;
   int font_size = 1;
-  int horizontal = kLeftText;
-  int vertical = kTopText;
+  HorizontalJustify horizontal = kLeftText;
+  VerticalJustify vertical = kTopText;
 };
 const State& CurrentState();
 
@@ -87,7 +88,7 @@ void Bar(int x1, int y1, int x2, int y2);
 void OutTextXY(int x, int y, const std::string& text);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
-void PutPixel(int x, int y, int colour);  // clipped to the screen
+void PutPixel(int x, int y, Colour colour);  // clipped to the screen
 
 // --- What the host reads -----------------------------------------------
 const Screen& Pixels();

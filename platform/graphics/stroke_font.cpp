@@ -140,7 +140,7 @@ void DrawDots(const fontdata::StrokeGlyph& glyph, const int8_t* points, const Pl
   const int dot = std::max(1, Round(2 * at.scale));
   const int gap = std::max(1, Round(3 * at.scale));
   const int dot_bottom = at.Y(min_y) - gap - 1;
-  const int colour = CurrentState().colour;
+  const Colour colour = CurrentState().colour;
   for (int side : {-1, 1}) {
     int dot_left = centre + side * separation - dot / 2;
     for (int y = dot_bottom - dot + 1; y <= dot_bottom; ++y)
@@ -150,7 +150,7 @@ void DrawDots(const fontdata::StrokeGlyph& glyph, const int8_t* points, const Pl
 
 }  // namespace
 
-int StrokeTextWidth(int font, int size, const std::string& text) {
+int StrokeTextWidth(Font font, int size, const std::string& text) {
   const StrokeFont f = FontOf(font);
   const double scale = UnitScale(font, size);
   int width = 0;
@@ -158,9 +158,9 @@ int StrokeTextWidth(int font, int size, const std::string& text) {
   return width;
 }
 
-int StrokeTextHeight(int font, int size) { return Round(kCapUnits * UnitScale(font, size)) + 1; }
+int StrokeTextHeight(Font font, int size) { return Round(kCapUnits * UnitScale(font, size)) + 1; }
 
-void DrawStrokeText(int font, int size, int left, int top, const std::string& text) {
+void DrawStrokeText(Font font, int size, int left, int top, const std::string& text) {
   const StrokeFont f = FontOf(font);
   const double scale = UnitScale(font, size);
   int pen = left;

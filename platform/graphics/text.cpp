@@ -22,11 +22,11 @@
 namespace gfx {
 namespace {
 
-bool IsStrokeFont(int font) { return font >= kTriplexFont && font <= kGothicFont; }
+bool IsStrokeFont(Font font) { return font >= kTriplexFont && font <= kGothicFont; }
 
 int BoxLeft(int x, int width, int horizontal) {
   switch (horizontal) {
-    case kCenterText: return x - width / 2;
+    case kCentreText: return x - width / 2;
     case kRightText: return x - width;
     default: return x;
   }
@@ -38,7 +38,7 @@ int StrokeDescender(int cap_height) { return (cap_height * 2 + 3) / 7; }
 int BoxTop(int y, int height, int vertical, bool stroked) {
   switch (vertical) {
     case kBottomText: return y - height;
-    case kCenterVertical: return y - height / 2 + (stroked ? StrokeDescender(height) / 2 : 0);
+    case kCentreVertical: return y - height / 2 + (stroked ? StrokeDescender(height) / 2 : 0);
     default: return y;
   }
 }

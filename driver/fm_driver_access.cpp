@@ -1,4 +1,4 @@
-#include "driver/fm_driver.h"
+#include "driver/fm_driver_access.h"
 
 #include "platform/machine/dos.h"
 #include "platform/machine/interrupts.h"

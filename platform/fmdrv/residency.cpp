@@ -1,4 +1,4 @@
-#include "platform/fmdrv/fmdrv.h"
+#include "platform/fmdrv/residency.h"
 
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/host/host.h"
