@@ -2,7 +2,7 @@
 #
 # The glyphs come from Debian's font packages at build time; the generators
 # in tools/fontgen write C++ sources into the build tree, which are linked
-# into klangformer_core. Nothing generated is kept in the repository.
+# into the machine library. Nothing generated is kept in the repository.
 
 set(KLANGFORMER_CONSOLE_FONT "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
     CACHE FILEPATH "8 x 8 PSF1 console font (gzip-compressed), package console-setup-linux")

@@ -83,7 +83,9 @@ TEST_F(MachineServicesTest, MouseVisibilityLevel) {
   };
   for (const auto& step : steps) {
     machine::Registers r = Mouse(step.function);
-    if (step.function == 0) EXPECT_NE(r.ax & 0xFF, 0) << "present";
+    if (step.function == 0) {
+      EXPECT_NE(r.ax & 0xFF, 0) << "present";
+    }
     EXPECT_EQ(mouse::VisibilityLevel(), step.level);
     EXPECT_EQ(headless.pointer_visible(), step.visible);
   }
