@@ -4,7 +4,8 @@ namespace {
 using enum gfx::Colour;
 
 // Face, then the two outer-and-inner bevel edges in light and in shadow.
-void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, gfx::Colour face, gfx::Colour light, gfx::Colour shadow) {
+void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, gfx::Colour face, gfx::Colour light,
+                  gfx::Colour shadow) {
   gfx::SetFillSolid(face);
   gfx::Bar(x1, y1, x2, y2);
   gfx::SetColour(light);

@@ -60,13 +60,13 @@ void DrawTitles() {
 }
 
 void DrawPanelsAndBoxes() {
-  DrawRaisedBox(0, 0, 549, 350);      // parameter panel
-  DrawSunkenBox(10, 10, 439, 145);    // carrier slider well
-  DrawSunkenBox(10, 190, 439, 325);   // modulator slider well
-  DrawSunkenBox(449, 119, 539, 145);  // " Carrier " plate
-  DrawSunkenBox(449, 299, 539, 325);  // " Modulator " plate
-  DrawRaisedBox(559, 0, 639, 105);    // Instrument box
-  DrawSunkenBox(569, 10, 629, 80);    // instrument number well
+  DrawRaisedBox(0, 0, 549, 350);       // parameter panel
+  DrawSunkenBox(10, 10, 439, 145);     // carrier slider well
+  DrawSunkenBox(10, 190, 439, 325);    // modulator slider well
+  DrawSunkenBox(449, 119, 539, 145);   // " Carrier " plate
+  DrawSunkenBox(449, 299, 539, 325);   // " Modulator " plate
+  DrawRaisedBox(559, 0, 639, 105);     // Instrument box
+  DrawSunkenBox(569, 10, 629, 80);     // instrument number well
   DrawStepButtons(579, 87, 592, 100);  // instrument arrows
   DrawRaisedBox(559, 160, 639, 350);   // Feedback box
   DrawSunkenBox(569, 190, 629, 325);   // Feedback slider well
@@ -74,13 +74,13 @@ void DrawPanelsAndBoxes() {
   DrawRaisedBox(0, 399, 549, 479);   // keyboard panel
   DrawRaisedBox(10, 409, 478, 469);  // keyboard frame
   gfx::SetFillSolid(kWhite);
-  gfx::Bar(13, 412, 475, 466);  // key area
+  gfx::Bar(13, 412, 475, 466);          // key area
   DrawStepControl(491, 410, 504, 423);  // " midi-instr "
   DrawStepControl(491, 440, 504, 453);  // " midi-note "
-  DrawRaisedBox(559, 399, 639, 425);  // Load
-  DrawRaisedBox(559, 453, 639, 479);  // Exit
-  DrawRaisedBox(559, 363, 639, 389);  // Save
-  DrawRaisedBox(439, 363, 549, 389);  // Test box
+  DrawRaisedBox(559, 399, 639, 425);    // Load
+  DrawRaisedBox(559, 453, 639, 479);    // Exit
+  DrawRaisedBox(559, 363, 639, 389);    // Save
+  DrawRaisedBox(439, 363, 549, 389);    // Test box
 }
 
 // A black key sits on separator i when i <= 34 and i mod 7 is 1, 2, 4, 5
@@ -104,10 +104,10 @@ void DrawPianoKeyboard() {
 }
 
 void DrawStepRowsAndSwitches() {
-  DrawStepRow(22, 150);   // carrier
-  DrawStepRow(22, 330);   // modulator
-  DrawSwitchColumn(487, 10);   // carrier switches
-  DrawSwitchColumn(487, 190);  // modulator switches
+  DrawStepRow(22, 150);               // carrier
+  DrawStepRow(22, 330);               // modulator
+  DrawSwitchColumn(487, 10);          // carrier switches
+  DrawSwitchColumn(487, 190);         // modulator switches
   DrawRaisedBox(487, 164, 500, 177);  // FM switch
   DrawSunkenBox(513, 164, 539, 177);
   DrawRaisedBox(487, 369, 500, 382);  // Test switch

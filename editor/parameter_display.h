@@ -13,10 +13,10 @@ constexpr int kIndicatorCount = 10;
 
 // Where a slider's value lives in the instrument and how it is drawn.
 struct SliderField {
-  int byte;          // instrument byte
-  int low_bit;       // lowest bit of the field
-  int width;         // bits in the field
-  bool inverted;     // shown as (maximum - stored value)
+  int byte;       // instrument byte
+  int low_bit;    // lowest bit of the field
+  int width;      // bits in the field
+  bool inverted;  // shown as (maximum - stored value)
   int pixels_per_step;
   gfx::Colour bar_colour;
   gfx::Colour number_colour;

@@ -9,7 +9,7 @@ struct CmfFixture {
   uint16_t instrument_offset = 0x28;
   uint16_t music_offset = 0;  // 0: right behind the instruments
   uint16_t ticks_per_second = 96;
-  uint16_t instrument_count_word = 0;  // 0: the number of instruments given
+  uint16_t instrument_count_word = 0;             // 0: the number of instruments given
   std::vector<std::vector<uint8_t>> instruments;  // 16 bytes each
   std::vector<uint8_t> music = {0x00, 0xFF, 0x2F, 0x00};
 };

@@ -13,7 +13,9 @@ namespace {
 TEST(DosConsole, PrintsCodePage437AsUtf8Lines) {
   const std::pair<std::string, std::string> cases[] = {
       {"Nicht gen\x81gend Speicher verf\x81gbar", "Nicht genügend Speicher verfügbar\n"},
-      {"\x9A" "berschreiben?", "Überschreiben?\n"},
+      {"\x9A"
+       "berschreiben?",
+       "Überschreiben?\n"},
       {"l\x94schen = Del", "löschen = Del\n"},
       {"", "\n"},
   };

@@ -72,8 +72,7 @@ TEST_F(DosFiles, NamesAreMatchedLikeDos) {
   } cases[] = {
       {"SONG.CMF", "abcdef"},       // case does not matter
       {"sub\\inner.cmf", "inner"},  // either separator
-      {"SUB/INNER.CMF", "inner"},
-      {"./sub/../song.cmf", "abcdef"},
+      {"SUB/INNER.CMF", "inner"},  {"./sub/../song.cmf", "abcdef"},
       {"abcdefghij.c", "eight"},  // cut to 8.3 before matching
       {"song.cmfx", "abcdef"},
   };
@@ -87,12 +86,8 @@ TEST_F(DosFiles, NamesAreMatchedLikeDos) {
 
 TEST_F(DosFiles, CreateGivesTheDosErrorCodes) {
   const std::pair<const char*, uint16_t> cases[] = {
-      {"locked.cmf", dos::kAccessDenied},
-      {"sub", dos::kAccessDenied},
-      {"nodir/new.sbi", dos::kPathNotFound},
-      {"bad?.sbi", dos::kPathNotFound},
-      {"sub/", dos::kPathNotFound},
-      {"new.sbi", dos::kNoError},
+      {"locked.cmf", dos::kAccessDenied}, {"sub", dos::kAccessDenied},  {"nodir/new.sbi", dos::kPathNotFound},
+      {"bad?.sbi", dos::kPathNotFound},   {"sub/", dos::kPathNotFound}, {"new.sbi", dos::kNoError},
   };
   for (const auto& [name, expected] : cases) {
     uint16_t handle = 0;

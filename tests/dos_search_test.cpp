@@ -44,10 +44,9 @@ TEST(DosMask, MatchesByDosWildcardRules) {
 
 TEST(DosMask, ShortNamesFitEightDotThree) {
   const std::pair<const char*, bool> cases[] = {
-      {"a", true},          {"abcdefgh", true}, {"abcdefgh.cmf", true}, {"A.B", true},
-      {"abcdefghi", false}, {"a.cmfx", false},  {"a.", false},          {".cmf", false},
-      {"", false},          {"a.b.c", false},   {"a b.cmf", false},     {"a+b.cmf", false},
-      {"s\xc3\xbc.cmf", false},  // UTF-8 host names are no DOS names
+      {"a", true},        {"abcdefgh", true}, {"abcdefgh.cmf", true},   {"A.B", true}, {"abcdefghi", false},
+      {"a.cmfx", false},  {"a.", false},      {".cmf", false},          {"", false},   {"a.b.c", false},
+      {"a b.cmf", false}, {"a+b.cmf", false}, {"s\xc3\xbc.cmf", false},  // UTF-8 host names are no DOS names
   };
   for (const auto& [name, is_short] : cases) EXPECT_EQ(dos::IsShortName(name), is_short) << name;
 }
@@ -56,8 +55,8 @@ class DosSearch : public DosScratchDirectory {
  protected:
   void SetUp() override {
     DosScratchDirectory::SetUp();
-    for (const char* name : {"song.cmf", "SONG2.CMF", "Mixed.Cmf", "verylongname.cmf", ".hidden.cmf", "other.sbi",
-                             "noext", "zz.cmf"})
+    for (const char* name :
+         {"song.cmf", "SONG2.CMF", "Mixed.Cmf", "verylongname.cmf", ".hidden.cmf", "other.sbi", "noext", "zz.cmf"})
       WriteHostFile(name, "x");
     WriteHostFile("locked.cmf", "x");
     MakeReadOnly("locked.cmf");
@@ -80,8 +79,9 @@ class DosSearch : public DosScratchDirectory {
 TEST_F(DosSearch, ListsTheDosViewInNameOrder) {
   // Long names, dot files and directories stay out; names come as stored;
   // read-only files are listed with their attribute.
-  EXPECT_EQ(Listing("*.cmf", dos::kAttributeArchive),
-            (Listed{{"locked.cmf", 0x21}, {"Mixed.Cmf", 0x20}, {"song.cmf", 0x20}, {"SONG2.CMF", 0x20}, {"zz.cmf", 0x20}}));
+  EXPECT_EQ(
+      Listing("*.cmf", dos::kAttributeArchive),
+      (Listed{{"locked.cmf", 0x21}, {"Mixed.Cmf", 0x20}, {"song.cmf", 0x20}, {"SONG2.CMF", 0x20}, {"zz.cmf", 0x20}}));
   EXPECT_EQ(Listing("S*.CMF", dos::kAttributeArchive), (Listed{{"song.cmf", 0x20}, {"SONG2.CMF", 0x20}}));
   EXPECT_EQ(Listing("*.sbi", 0), (Listed{{"other.sbi", 0x20}}));
   EXPECT_EQ(Listing("*", 0x20), (Listed{{"noext", 0x20}}));

@@ -32,14 +32,14 @@ struct BoxCase {
   const char* name;
   int x1, y1, x2, y2;
 };
-const BoxCase kBoxes[] = {{"button", 0, 0, 13, 13}, {"well", 513, 10, 539, 23}, {"panel", 0, 0, 549, 350},
-                          {"wide flat", 100, 200, 300, 205}};
+const BoxCase kBoxes[] = {
+    {"button", 0, 0, 13, 13}, {"well", 513, 10, 539, 23}, {"panel", 0, 0, 549, 350}, {"wide flat", 100, 200, 300, 205}};
 
 TEST_F(DrawingKitTest, RaisedBoxNamedCornersAndInterior) {
   DrawRaisedBox(0, 0, 13, 13);
   struct {
     int x, y, colour;
-  } const kPixels[] = {{0, 0, kWhite},     {13, 0, kWhite},    {1, 1, kWhite},     {12, 1, kWhite},
+  } const kPixels[] = {{0, 0, kWhite},     {13, 0, kWhite},     {1, 1, kWhite},     {12, 1, kWhite},
                        {0, 13, kDarkGrey}, {13, 13, kDarkGrey}, {1, 12, kDarkGrey}, {12, 12, kDarkGrey}};
   for (const auto& p : kPixels) EXPECT_EQ(gfx::PixelAt(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
   EXPECT_EQ(CountColour(kLightGrey, 2, 2, 11, 11), 100);
@@ -74,8 +74,8 @@ TEST_F(DrawingKitTest, EveryPixelOfRaisedAndSunkenBoxesFollowsTheBevel) {
           bool inside = x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2;
           int expected = inside ? BevelColour(x, y, box.x1, box.y1, box.x2, box.y2, light, shadow, face) : kMagenta;
           if (gfx::PixelAt(x, y) != expected && wrong++ < 3)
-            ADD_FAILURE() << box.name << (raised ? " raised" : " sunken") << " (" << x << ", " << y << "): "
-                          << int(gfx::PixelAt(x, y)) << " instead of " << expected;
+            ADD_FAILURE() << box.name << (raised ? " raised" : " sunken") << " (" << x << ", " << y
+                          << "): " << int(gfx::PixelAt(x, y)) << " instead of " << expected;
         }
     }
   }
@@ -125,7 +125,7 @@ TEST_F(DrawingKitTest, StepControlArrowsRunThroughTheirApexes) {
   struct {
     const char* what;
     int x, y;
-  } const kArrowPoints[] = {{"up start", 21, 159}, {"up apex", 25, 154}, {"up end", 28, 159},
+  } const kArrowPoints[] = {{"up start", 21, 159},   {"up apex", 25, 154},   {"up end", 28, 159},
                             {"down start", 55, 154}, {"down apex", 59, 159}, {"down end", 62, 154}};
   for (const auto& p : kArrowPoints) EXPECT_EQ(gfx::PixelAt(p.x, p.y), kDarkGrey) << p.what;
   // Nothing of the arrows above the up apex or below the down apex.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "driver/fm_driver_access.h"
-#include "platform/fmdrv/resident_driver.h"
 #include "platform/fmdrv/residency.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
@@ -157,14 +157,11 @@ TEST_F(FmDriverInterfaceTest, InstrumentTableAndClockRateLimits) {
     std::vector<uint16_t> functions;
     uint16_t divisor;
   } cases[] = {
-      {96, 128, {4, 2, 6, 7}, 12428},
-      {96, 129, {4, 7}, 12428},        // more than 128 instruments: nothing plays
-      {96, 0x0101, {4, 7}, 12428},     // the whole word counts, not the low byte
-      {19, 1, {4, 2, 6, 7}, 62798},    // the largest divisor that fits
-      {65535, 1, {4, 2, 6, 7}, 18},
-      {18, 1, {4, 2, 6, 7}, 0xFFFF},   // too slow for the timer: its slowest rate
-      {1, 1, {4, 2, 6, 7}, 0xFFFF},
-      {0, 1, {4, 2, 6, 7}, 0xFFFF},
+      {96, 128, {4, 2, 6, 7}, 12428}, {96, 129, {4, 7}, 12428},       // more than 128 instruments: nothing plays
+      {96, 0x0101, {4, 7}, 12428},                                    // the whole word counts, not the low byte
+      {19, 1, {4, 2, 6, 7}, 62798},                                   // the largest divisor that fits
+      {65535, 1, {4, 2, 6, 7}, 18},   {18, 1, {4, 2, 6, 7}, 0xFFFF},  // too slow for the timer: its slowest rate
+      {1, 1, {4, 2, 6, 7}, 0xFFFF},   {0, 1, {4, 2, 6, 7}, 0xFFFF},
   };
   for (const auto& c : cases) {
     calls_.clear();

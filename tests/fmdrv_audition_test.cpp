@@ -31,8 +31,10 @@ double MeasureFrequency(const std::vector<int16_t>& s, size_t from, size_t to) {
   for (size_t i = from + 1; i < to; ++i) {
     if (s[i - 1] < 0 && s[i] >= 0) {
       const double at = double(i - 1) + double(-s[i - 1]) / double(s[i] - s[i - 1]);
-      if (first < 0) first = at;
-      else ++crossings;
+      if (first < 0)
+        first = at;
+      else
+        ++crossings;
       last = at;
     }
   }

@@ -219,10 +219,12 @@ TEST_P(FmDriverReference, NotesMatchAdPlugsPlayer) {
   const std::vector<uint8_t> song = ReadFile(path);
   ASSERT_GE(song.size(), 0x28u);
   const std::vector<NoteOn> ours = DriverNotes(song);
-  const std::filesystem::path fixed = std::filesystem::temp_directory_path() / ("fmdrv_reference_" + path.filename().string());
+  const std::filesystem::path fixed =
+      std::filesystem::temp_directory_path() / ("fmdrv_reference_" + path.filename().string());
   {
     const std::vector<uint8_t> rewritten = WithNoteOffsAsZeroVelocity(song);
-    std::ofstream(fixed, std::ios::binary).write(reinterpret_cast<const char*>(rewritten.data()), long(rewritten.size()));
+    std::ofstream(fixed, std::ios::binary)
+        .write(reinterpret_cast<const char*>(rewritten.data()), long(rewritten.size()));
   }
   const std::vector<NoteOn> theirs = AdPlugNotes(fixed, WordAt(song, 0x0C));
   EXPECT_EQ(int(ours.size()), GetParam().note_ons) << "every note-on of the song strikes";
@@ -231,8 +233,8 @@ TEST_P(FmDriverReference, NotesMatchAdPlugsPlayer) {
   EXPECT_LE(c.only_ours, allowed);
   EXPECT_LE(c.only_adplug, allowed);
   EXPECT_GE(c.exact, GetParam().note_ons * 90 / 100) << "same tick, F-number and block";
-  std::printf("%s: %zu ours, %zu AdPlug; %d exact, %d same pitch, %d only ours, %d only AdPlug\n",
-              GetParam().file, ours.size(), theirs.size(), c.exact, c.same_pitch, c.only_ours, c.only_adplug);
+  std::printf("%s: %zu ours, %zu AdPlug; %d exact, %d same pitch, %d only ours, %d only AdPlug\n", GetParam().file,
+              ours.size(), theirs.size(), c.exact, c.same_pitch, c.only_ours, c.only_adplug);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, FmDriverReference,

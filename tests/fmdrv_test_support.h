@@ -35,9 +35,7 @@ inline std::vector<uint8_t> AuditionStream(uint8_t note, uint8_t instrument) {
 using Record = std::vector<uint8_t>;
 // Sustained (EG type 1), fast attack, full sustain, fast release, carrier
 // level 0, modulator silent: a clean sine.
-inline Record SineRecord() {
-  return {0x21, 0x21, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, 0x0F, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0};
-}
+inline Record SineRecord() { return {0x21, 0x21, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, 0x0F, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0}; }
 
 class DriverHarness {
  public:

@@ -57,13 +57,12 @@ TEST_P(FmDriverTiming, GroupsFallOnTheirTickSamples) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Divisors, FmDriverTiming,
-    ::testing::Values(TimingCase{12428, {0, 1, 5, 127}},                // 96 ticks per second (96.0074 Hz)
-                      TimingCase{fmdrv::kDefaultDivisor, {3, 200, 1}},  // 64 Hz, two-byte delta
-                      TimingCase{1193, {0, 0x4000, 2}},                 // 1000 Hz, three-byte delta
-                      TimingCase{0, {0, 2}}),                           // divisor 0 counts 65536
-    [](const auto& info) { return "Divisor" + std::to_string(info.param.divisor); });
+INSTANTIATE_TEST_SUITE_P(Divisors, FmDriverTiming,
+                         ::testing::Values(TimingCase{12428, {0, 1, 5, 127}},  // 96 ticks per second (96.0074 Hz)
+                                           TimingCase{fmdrv::kDefaultDivisor, {3, 200, 1}},  // 64 Hz, two-byte delta
+                                           TimingCase{1193, {0, 0x4000, 2}},  // 1000 Hz, three-byte delta
+                                           TimingCase{0, {0, 2}}),            // divisor 0 counts 65536
+                         [](const auto& info) { return "Divisor" + std::to_string(info.param.divisor); });
 
 TEST(FmDriverTimingDrift, TicksOfALongSongStayOnTheSampleGrid) {
   // 96 Hz for thirty simulated seconds: the integer sum neither drifts nor

@@ -32,9 +32,9 @@ TEST(FmDriverNotes, VelocityScalesTheCarrierLevel) {
     uint8_t record_level, velocity, expected;
   };
   const Case cases[] = {
-      {0x00, 1, 32}, {0x00, 64, 16}, {0x00, 127, 1},            // level 0 at three velocities
-      {0x3F, 127, 63}, {0x20, 127, 33}, {0x10, 100, 22},        // quieter records
-      {0xC0, 127, 0xC1}, {0x4A, 64, 0x40 | 24},                 // KSL bits are kept
+      {0x00, 1, 32},     {0x00, 64, 16},        {0x00, 127, 1},   // level 0 at three velocities
+      {0x3F, 127, 63},   {0x20, 127, 33},       {0x10, 100, 22},  // quieter records
+      {0xC0, 127, 0xC1}, {0x4A, 64, 0x40 | 24},                   // KSL bits are kept
   };
   for (const Case& c : cases)
     EXPECT_EQ(fmdrv::ScaledLevel(c.record_level, c.velocity), c.expected)
@@ -56,7 +56,7 @@ class FmDriverVoices : public ::testing::Test {
 
 Record Timbre(uint8_t tag) {
   Record r = SineRecord();
-  r[0] = tag;       // 20h of the modulator tells the records apart
+  r[0] = tag;  // 20h of the modulator tells the records apart
   r[2] = tag & 0x3F;
   return r;
 }
@@ -65,15 +65,17 @@ TEST_F(FmDriverVoices, RhythmModeDrumsSetTheirBitsAndOperators) {
   struct Drum {
     uint8_t channel, bit, slot, freq_voice;
   };
-  const Drum drums[] = {{11, 0x10, 0x10, 6}, {12, 0x08, 0x14, 7}, {13, 0x04, 0x12, 8}, {14, 0x02, 0x15, 8},
-                        {15, 0x01, 0x11, 7}};
+  const Drum drums[] = {
+      {11, 0x10, 0x10, 6}, {12, 0x08, 0x14, 7}, {13, 0x04, 0x12, 8}, {14, 0x02, 0x15, 8}, {15, 0x01, 0x11, 7}};
   for (const Drum& d : drums) {
     SCOPED_TRACE(int(d.channel));
     h.Call(8);
     const uint8_t on = uint8_t(0x90 | d.channel), program = uint8_t(0xC0 | d.channel);
     // Rhythm on, program 1 (the record tagged 33h), a hit of key 48 at velocity 127.
-    PlayFor({Timbre(0x11), Timbre(0x33)},
-            {0x00, 0xB0, 0x67, 0x01, 0x00, program, 0x01, 0x00, on, 48, 0x7F, 0x10, on, 48, 0x00, 0x10, 0xFF, 0x2F, 0x00}, 1);
+    PlayFor(
+        {Timbre(0x11), Timbre(0x33)},
+        {0x00, 0xB0, 0x67, 0x01, 0x00, program, 0x01, 0x00, on, 48, 0x7F, 0x10, on, 48, 0x00, 0x10, 0xFF, 0x2F, 0x00},
+        1);
     EXPECT_EQ(Reg(0xBD), 0xE0 | d.bit);
     EXPECT_EQ(Reg(uint8_t(0x20 + d.slot)), 0x33) << "modulator bytes of the program";
     const uint8_t level_slot = d.channel == 11 ? uint8_t(d.slot + 3) : d.slot;
@@ -110,8 +112,8 @@ TEST_F(FmDriverVoices, VoiceReloadsOnlyForANewChannelOrProgram) {
   // Channel 0 plays twice (same timbre: loaded once); channel 1 takes a
   // voice of its own; after a program change channel 0 loads again.
   PlayFor({Timbre(0x11), Timbre(0x22)},
-          {0x00, 0x90, 60, 0x40, 0x01, 0x90, 60, 0x00, 0x01, 0x90, 62, 0x40, 0x01, 0x90, 62, 0x00,
-           0x01, 0xC1, 0x01, 0x00, 0x91, 50, 0x40, 0x01, 0xC0, 0x01, 0x00, 0x90, 60, 0x40, 0x40, 0xFF, 0x2F, 0x00},
+          {0x00, 0x90, 60,   0x40, 0x01, 0x90, 60,   0x00, 0x01, 0x90, 62,   0x40, 0x01, 0x90, 62,   0x00, 0x01,
+           0xC1, 0x01, 0x00, 0x91, 50,   0x40, 0x01, 0xC0, 0x01, 0x00, 0x90, 60,   0x40, 0x40, 0xFF, 0x2F, 0x00},
           6);
   std::vector<std::pair<uint16_t, uint8_t>> loads;  // (register, value) of every 20h-group write
   for (const Write& w : h.writes)
@@ -146,7 +148,8 @@ TEST_F(FmDriverVoices, TransposeShiftsAndClampsKeys) {
 
 TEST_F(FmDriverVoices, TransposeControllersRetuneSoundingNotes) {
   // Controller 68h value 64 = 16/64 semitone up; 69h value 64 the same down.
-  PlayFor({SineRecord()}, {0x00, 0x90, 69, 0x40, 0x02, 0xB0, 0x68, 64, 0x02, 0xB0, 0x69, 64, 0x40, 0xFF, 0x2F, 0x00}, 3);
+  PlayFor({SineRecord()}, {0x00, 0x90, 69, 0x40, 0x02, 0xB0, 0x68, 64, 0x02, 0xB0, 0x69, 64, 0x40, 0xFF, 0x2F, 0x00},
+          3);
   EXPECT_EQ(Reg(0xA0), 585 & 0xFF);
   EXPECT_TRUE(Reg(0xB0) & 0x20) << "still sounding";
   h.Render(int(TickSample(0, 5, fmdrv::kDefaultDivisor) - TickSample(0, 3, fmdrv::kDefaultDivisor)));

@@ -30,11 +30,11 @@ TEST_F(GraphicsTest, BarsIncludeBothCornersAndAreClipped) {
     int x1, y1, x2, y2;
     int pixels;
   } cases[] = {
-      {10, 10, 10, 10, 1},       // a single pixel
-      {10, 10, 13, 12, 12},      // 4 x 3
-      {13, 12, 10, 10, 12},      // corners in either order
-      {-5, -5, 1, 1, 4},         // clipped at the top left
-      {630, 470, 700, 500, 100}, // clipped at the bottom right
+      {10, 10, 10, 10, 1},        // a single pixel
+      {10, 10, 13, 12, 12},       // 4 x 3
+      {13, 12, 10, 10, 12},       // corners in either order
+      {-5, -5, 1, 1, 4},          // clipped at the top left
+      {630, 470, 700, 500, 100},  // clipped at the bottom right
       {0, 0, 639, 479, 640 * 480},
   };
   for (const auto& c : cases) {
@@ -56,16 +56,16 @@ TEST_F(GraphicsTest, PatternRowsFollowScreenRowsModEight) {
   gfx::SetFillPattern({0x80, 0x01, 0xF0, 0x00, 0xFF, 0xAA, 0x0F, 0x55}, gfx::kYellow);
   gfx::Bar(3, 5, 18, 14);
   EXPECT_EQ(Picture(3, 5, 18, 14, 14),
-            ".#.#.#.#.#.#.#.#\n"  // y 5: AA, from x 3
-            ".####....####...\n"  // y 6: 0F
-            "#.#.#.#.#.#.#.#.\n"  // y 7: 55
-            ".....#.......#..\n"  // y 8: 80
-            "....#.......#...\n"  // y 9: 01
-            "#....####....###\n"  // y 10: F0
-            "................\n"  // y 11: 00
-            "################\n"  // y 12: FF
-            ".#.#.#.#.#.#.#.#\n"  // y 13: AA
-            ".####....####...\n"); // y 14: 0F
+            ".#.#.#.#.#.#.#.#\n"    // y 5: AA, from x 3
+            ".####....####...\n"    // y 6: 0F
+            "#.#.#.#.#.#.#.#.\n"    // y 7: 55
+            ".....#.......#..\n"    // y 8: 80
+            "....#.......#...\n"    // y 9: 01
+            "#....####....###\n"    // y 10: F0
+            "................\n"    // y 11: 00
+            "################\n"    // y 12: FF
+            ".#.#.#.#.#.#.#.#\n"    // y 13: AA
+            ".####....####...\n");  // y 14: 0F
   EXPECT_EQ(Count(15), 640 * 480 - 16 * 10) << "clear bits are colour 0, not left alone";
 }
 
@@ -85,12 +85,9 @@ TEST_F(GraphicsTest, LinesDrawBothEndsAndMoveThePosition) {
     int x1, y1, x2, y2;
     std::string picture;  // over (0,0)-(4,3)
   } cases[] = {
-      {0, 0, 4, 0, "#####\n.....\n.....\n.....\n"},
-      {4, 0, 0, 0, "#####\n.....\n.....\n.....\n"},
-      {1, 3, 1, 0, ".#...\n.#...\n.#...\n.#...\n"},
-      {2, 2, 2, 2, ".....\n.....\n..#..\n.....\n"},
-      {0, 0, 3, 3, "#....\n.#...\n..#..\n...#.\n"},
-      {0, 3, 4, 1, ".....\n...##\n.##..\n#....\n"},
+      {0, 0, 4, 0, "#####\n.....\n.....\n.....\n"}, {4, 0, 0, 0, "#####\n.....\n.....\n.....\n"},
+      {1, 3, 1, 0, ".#...\n.#...\n.#...\n.#...\n"}, {2, 2, 2, 2, ".....\n.....\n..#..\n.....\n"},
+      {0, 0, 3, 3, "#....\n.#...\n..#..\n...#.\n"}, {0, 3, 4, 1, ".....\n...##\n.##..\n#....\n"},
   };
   for (const auto& c : cases) {
     gfx::ResetForTest();

@@ -38,7 +38,8 @@ TEST(SbiHeaderTest, NameFieldFollowsTheLongNameRule) {
     FillSbiHeader(c.name);
     std::vector<uint8_t> header(work_record.begin(), work_record.begin() + kSbiInstrumentStart);
     EXPECT_EQ(header, c.header) << c.name;
-    for (int i = kSbiInstrumentStart; i < kSbiRecordSize; ++i) EXPECT_EQ(work_record[size_t(i)], 0xCC) << c.name << " byte " << i;
+    for (int i = kSbiInstrumentStart; i < kSbiRecordSize; ++i)
+      EXPECT_EQ(work_record[size_t(i)], 0xCC) << c.name << " byte " << i;
   }
 }
 

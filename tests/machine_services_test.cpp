@@ -77,9 +77,8 @@ TEST_F(MachineServicesTest, MouseVisibilityLevel) {
     int level;
     bool visible;
   } steps[] = {
-      {0, -1, false}, {1, 0, true},  {1, 0, true},  // never above 0
-      {2, -1, false}, {2, -2, false}, {1, -1, false}, {1, 0, true},
-      {0, -1, false},  // a reset hides it again
+      {0, -1, false}, {1, 0, true},   {1, 0, true},                                  // never above 0
+      {2, -1, false}, {2, -2, false}, {1, -1, false}, {1, 0, true}, {0, -1, false},  // a reset hides it again
   };
   for (const auto& step : steps) {
     machine::Registers r = Mouse(step.function);

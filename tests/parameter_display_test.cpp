@@ -48,8 +48,8 @@ TEST(NumberTextTest, RightAlignsInTwoCharactersAndNeverCuts) {
   struct {
     int value;
     const char* text;
-  } const kCases[] = {{0, " 0"}, {5, " 5"}, {7, " 7"}, {9, " 9"}, {10, "10"}, {63, "63"}, {99, "99"}, {100, "100"},
-                      {127, "127"}, {255, "255"}};
+  } const kCases[] = {{0, " 0"},  {5, " 5"},  {7, " 7"},    {9, " 9"},    {10, "10"},
+                      {63, "63"}, {99, "99"}, {100, "100"}, {127, "127"}, {255, "255"}};
   for (const auto& c : kCases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
 }
 
@@ -60,9 +60,8 @@ TEST_F(ParameterDisplayTest, SliderColumnsShowTheStripedBar) {
     int id, value, colour, x1, top_row;
   } const kCases[] = {
       {1, 0, kYellow, 31, 144},  // nothing coloured
-      {1, 15, kYellow, 31, 24},  {2, 63, kLightRed, 83, 18},
-      {17, 7, kLightBlue, 588, 198}, {7, 3, kRed, 343, 18},
-      {10, 1, kLightRed, 83, 322}, {16, 2, 13, 395, 240},
+      {1, 15, kYellow, 31, 24}, {2, 63, kLightRed, 83, 18},  {17, 7, kLightBlue, 588, 198},
+      {7, 3, kRed, 343, 18},    {10, 1, kLightRed, 83, 322}, {16, 2, 13, 395, 240},
   };
   for (const auto& c : kCases) {
     SetUp();
@@ -72,8 +71,8 @@ TEST_F(ParameterDisplayTest, SliderColumnsShowTheStripedBar) {
     DrawSlider(c.id, uint16_t(c.value));
     for (int y = p.y - 126; y <= p.y; ++y) {
       int expected = (y >= c.top_row && y % 2 == 0) ? c.colour : kBlack;
-      EXPECT_EQ(CountColour(expected, c.x1, y, c.x1 + 21, y), 22) << "slider " << c.id << " value " << c.value
-                                                                 << " row " << y;
+      EXPECT_EQ(CountColour(expected, c.x1, y, c.x1 + 21, y), 22)
+          << "slider " << c.id << " value " << c.value << " row " << y;
     }
   }
 }
@@ -196,12 +195,24 @@ TEST_F(ParameterDisplayTest, RedrawingAValueLeavesNoTraceOfTheOldOne) {
       {"indicator off -> on", [] { DrawOnOff(1, false); }, [] { DrawOnOff(1, true); }, {513, 10, 539, 23}},
       {"indicator on -> off", [] { DrawOnOff(10, true); }, [] { DrawOnOff(10, false); }, {513, 369, 539, 382}},
       {"MIDI instrument 127 -> 7",
-       [] { SetInstrumentByte(kMidiInstrumentNumber, 127); ShowInstrument(false); },
-       [] { SetInstrumentByte(kMidiInstrumentNumber, 7); ShowInstrument(false); },
+       [] {
+         SetInstrumentByte(kMidiInstrumentNumber, 127);
+         ShowInstrument(false);
+       },
+       [] {
+         SetInstrumentByte(kMidiInstrumentNumber, 7);
+         ShowInstrument(false);
+       },
        {500, 410, 521, 423}},
       {"instrument number 88 -> 1",
-       [] { instrument_number = 88; ShowInstrument(false); },
-       [] { instrument_number = 1; ShowInstrument(false); },
+       [] {
+         instrument_number = 88;
+         ShowInstrument(false);
+       },
+       [] {
+         instrument_number = 1;
+         ShowInstrument(false);
+       },
        {569, 10, 629, 80}},
   };
   for (const Case& c : kCases) {
@@ -241,7 +252,8 @@ TEST_F(ParameterDisplayTest, InstrumentNumberInYellowTriplexCentred) {
 
 // A fixed instrument and the values its sliders show, worked out by hand.
 TEST_F(ParameterDisplayTest, FullRedrawShowsEveryFieldOfTheInstrument) {
-  SetInstrument(InstrumentRecord{0xA1, 0x5C, 0x80, 0x4A, 0xF2, 0x73, 0x5A, 0x26, 0xFE, 0x03, 0x0B, 0x99, 60, 72, 0xEE, 0xEE});
+  SetInstrument(
+      InstrumentRecord{0xA1, 0x5C, 0x80, 0x4A, 0xF2, 0x73, 0x5A, 0x26, 0xFE, 0x03, 0x0B, 0x99, 60, 72, 0xEE, 0xEE});
   const int kShown[kSliderCount + 1] = {0, 12, 53, 8, 12, 13, 9, 1, 3, 1, 63, 0, 13, 10, 5, 2, 2, 5};
   ShowInstrument(true);
   for (int id = 1; id <= kSliderCount; ++id) {

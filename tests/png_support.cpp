@@ -56,7 +56,7 @@ bool ReadPalettePng(const std::string& path, gfx::Screen& screen) { return host:
   int y = first / gfx::kScreenWidth;
   std::ostringstream message;
   message << differing << " pixels differ from " << GoldenPath(name) << "; the first at (" << x << ", " << y
-          << "): " << int(actual[size_t(first)]) << " instead of " << int(golden[size_t(first)]) << "; see "
-          << name << "_actual.png and " << name << "_diff.png";
+          << "): " << int(actual[size_t(first)]) << " instead of " << int(golden[size_t(first)]) << "; see " << name
+          << "_actual.png and " << name << "_diff.png";
   return ::testing::AssertionFailure() << message.str();
 }

@@ -32,7 +32,8 @@ TEST_F(RenderToolTest, TheDemoSongBecomesAWavAndARegisterLog) {
   EXPECT_EQ(Le32(wav, 24), 48000u) << "sample rate";
   EXPECT_EQ(Le32(wav, 40), 2u * 48000 * 2) << "two seconds of 16-bit mono";
   int peak = 0;
-  for (size_t i = 44; i + 1 < wav.size(); i += 2) peak = std::max(peak, std::abs(int(int16_t(wav[i] | wav[i + 1] << 8))));
+  for (size_t i = 44; i + 1 < wav.size(); i += 2)
+    peak = std::max(peak, std::abs(int(int16_t(wav[i] | wav[i + 1] << 8))));
   EXPECT_GT(peak, 1000) << "the demo song is heard in its first two seconds";
   auto log = ReadFileBytes(directory_ + "/opl.log");
   EXPECT_EQ(std::string(log.begin(), log.begin() + 13), "# rate 48000\n");

@@ -2,8 +2,8 @@
 // byte-stepping pointer that walks it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "platform/machine/dos.h"
 #include "platform/machine/interrupts.h"
@@ -70,7 +70,8 @@ TEST_F(SongLoadingTest, AWellFormedSongLoadsHeaderAndInstruments) {
   EXPECT_EQ(IndexInBuffer(end), 0x28u + 16 * 5);
   EXPECT_EQ(instrument_count, 5);
   EXPECT_TRUE(song_buffer_allocated);
-  for (uint32_t i = 0; i < 0x28 + 16 * 5; ++i) ASSERT_EQ(machine::ReadByte(Linear(song_buffer_start) + i), song[i]) << i;
+  for (uint32_t i = 0; i < 0x28 + 16 * 5; ++i)
+    ASSERT_EQ(machine::ReadByte(Linear(song_buffer_start) + i), song[i]) << i;
   // The music is not loaded: behind the instruments the buffer is untouched.
   EXPECT_EQ(machine::ReadByte(Linear(end)), 0);
 }

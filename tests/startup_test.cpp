@@ -55,7 +55,9 @@ TEST_F(StartupTest, EachFailingCheckPrintsItsLineAndEndsWithZero) {
       {"driver outside the searched range", {{"KLANGFORMER_FMDRV", "0x7F"}}, {"SONG"}, "SBFMDRV nicht gefunden\n"},
       {"missing song", {}, {"NOSUCH"}, "Datei nicht gefunden\n"},
       {"no argument: the dialog chooses nothing", {}, {}, ""},
-      {"not enough memory for the song buffer", {{"KLANGFORMER_DOS_MEMORY", "15624"}}, {"SONG"},
+      {"not enough memory for the song buffer",
+       {{"KLANGFORMER_DOS_MEMORY", "15624"}},
+       {"SONG"},
        "Nicht gen\xC3\xBCgend Speicher verf\xC3\xBCgbar\n"},
       {"just enough memory", {{"KLANGFORMER_DOS_MEMORY", "15625"}}, {"SONG"}, kExitLines},
   };
@@ -86,16 +88,16 @@ TEST_F(StartupTest, TheCommandLineNamesTheSong) {
     std::string cwd;
     bool loads;
   } cases[] = {
-      {{"SONG"}, "", true},              // ".cmf" appended
-      {{"song.cmf"}, "", true},          // used as it is (DOS names ignore case)
-      {{"..\\SONG"}, "sub", true},       // a dot anywhere: nothing appended, SONG itself
+      {{"SONG"}, "", true},         // ".cmf" appended
+      {{"song.cmf"}, "", true},     // used as it is (DOS names ignore case)
+      {{"..\\SONG"}, "sub", true},  // a dot anywhere: nothing appended, SONG itself
       {{"../SONG.CMF"}, "sub", true},
-      {{"SONG", "NOSUCH"}, "", true},    // only the first argument counts
+      {{"SONG", "NOSUCH"}, "", true},  // only the first argument counts
       {{"NOSUCH", "SONG"}, "", false},
       {{"SONG.XYZ"}, "", false},
       // ABCDEFGHIJ.c after the cut to 12; DOS reads that name as ABCDEFGH.C
       {{"ABCDEFGHIJ"}, "", true},
-      {{"ABCDEFGH.CMFX"}, "", true},     // 13 characters: the X is cut
+      {{"ABCDEFGH.CMFX"}, "", true},  // 13 characters: the X is cut
   };
   for (const auto& c : cases) {
     ProgramRun run = RunKlangformer(c.arguments, directory_ + "/" + c.cwd);
@@ -152,7 +154,8 @@ TEST_F(StartupTest, TheDriverIsResetTwiceAndGivenTheStatusByteOnce) {
   WriteSong("SONG.CMF");
   std::string capture = directory_ + "/capture";
   std::filesystem::create_directory(capture);
-  ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, "wait 20\nshot editor\n");
+  ProgramRun run =
+      RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, "wait 20\nshot editor\n");
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   auto log = ReadFileBytes(capture + "/fmdrv.log");
   std::istringstream lines(std::string(log.begin(), log.end()));

@@ -45,7 +45,7 @@ struct FontSize {
 };
 
 constexpr FontSize kAllFonts[] = {
-    {gfx::kBitmapFont, 0, "bitmap 0"},   {gfx::kSmallFont, 0, "Small 0"},  {gfx::kSmallFont, 6, "Small 6"},
+    {gfx::kBitmapFont, 0, "bitmap 0"},   {gfx::kSmallFont, 0, "Small 0"},     {gfx::kSmallFont, 6, "Small 6"},
     {gfx::kTriplexFont, 4, "Triplex 4"}, {gfx::kTriplexFont, 5, "Triplex 5"}, {gfx::kSansSerifFont, 4, "Sans 4"},
     {gfx::kGothicFont, 4, "Gothic 4"},
 };
@@ -78,7 +78,9 @@ TEST(RegisterFontTest, TagsGiveFontNumbersAndUnknownTagsFail) {
     const char* tag;
     int expected;
   };
-  const Case cases[] = {{"TRIP", gfx::kTriplexFont}, {"LITT", gfx::kSmallFont}, {"SANS", gfx::kSansSerifFont},
+  const Case cases[] = {{"TRIP", gfx::kTriplexFont},
+                        {"LITT", gfx::kSmallFont},
+                        {"SANS", gfx::kSansSerifFont},
                         {"GOTH", gfx::kGothicFont}};
   for (const Case& c : cases) EXPECT_EQ(gfx::RegisterFont(c.tag), c.expected) << c.tag;
   for (const char* tag : {"", "trip", "TRIPX", "BOLD", "GOT"}) EXPECT_LT(gfx::RegisterFont(tag), 0) << tag;
@@ -180,8 +182,8 @@ TEST_F(TextTest, StrokedFontSizesHaveTheirCapitalHeights) {
     int size, caps;
   };
   const Case cases[] = {
-      {gfx::kSmallFont, 0, 7},    {gfx::kSmallFont, 4, 7},     {gfx::kSmallFont, 6, 12},
-      {gfx::kTriplexFont, 4, 24}, {gfx::kTriplexFont, 0, 24},  {gfx::kTriplexFont, 5, 32},
+      {gfx::kSmallFont, 0, 7},    {gfx::kSmallFont, 4, 7},      {gfx::kSmallFont, 6, 12},
+      {gfx::kTriplexFont, 4, 24}, {gfx::kTriplexFont, 0, 24},   {gfx::kTriplexFont, 5, 32},
       {gfx::kTriplexFont, 7, 48}, {gfx::kSansSerifFont, 4, 24}, {gfx::kGothicFont, 4, 24},
   };
   gfx::SetTextJustify(gfx::kLeftText, gfx::kTopText);
@@ -355,7 +357,9 @@ TEST_F(TextTest, TextWritesOnlyTheDrawingColourAndKeepsThePosition) {
     gfx::MoveTo(17, 23);
     gfx::SetTextStyle(f.font, f.size);
     gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
-    gfx::OutTextXY(320, 240, " \x9A" "berschreiben? gro\xE1 ");
+    gfx::OutTextXY(320, 240,
+                   " \x9A"
+                   "berschreiben? gro\xE1 ");
     std::vector<uint8_t> after = Snapshot();
     int changed = 0;
     for (size_t i = 0; i < before.size(); ++i)
@@ -392,14 +396,21 @@ TEST_F(TextTest, TextIsClippedAtTheScreenEdges) {
 TEST_F(TextTest, DialogTextsFitTheirBoxes) {
   gfx::SetTextStyle(gfx::kBitmapFont, 0);
   gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
-  Box question = Draw(480, 310, "\x9A" "berschreiben?");  // in the well x 412..547
+  Box question = Draw(480, 310,
+                      "\x9A"
+                      "berschreiben?");  // in the well x 412..547
   EXPECT_GE(question.left, 412);
   EXPECT_LE(question.right, 547);
 
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   gfx::SetTextJustify(gfx::kLeftText, gfx::kCentreVertical);
-  for (auto [y, help] : {std::pair{63, " neuen Namen \x81" "ber "}, {73, " Tastatur eingeben "},
-                         {93, " l\x94" "schen = Del "}}) {
+  for (auto [y, help] : {std::pair{63,
+                                   " neuen Namen \x81"
+                                   "ber "},
+                         {73, " Tastatur eingeben "},
+                         {93,
+                          " l\x94"
+                          "schen = Del "}}) {
     SCOPED_TRACE(help);
     Box ink = Draw(515, y, help);  // help box interior x 512..627, y 52..108
     EXPECT_LE(ink.right, 627);

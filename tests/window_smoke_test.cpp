@@ -78,7 +78,8 @@ class WindowSmokeTest : public ::testing::Test {
     }
     for (int i = 0; i < 100 && window_.empty(); ++i) {
       Pause(100);
-      std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^Klangformer$' 2>/dev/null")) >>
+      std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                                 " --name '^Klangformer$' 2>/dev/null")) >>
           window_;
     }
     ASSERT_FALSE(window_.empty()) << "no window appeared";

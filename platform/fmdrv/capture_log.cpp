@@ -4,8 +4,8 @@ namespace fmdrv {
 namespace {
 
 const char* FunctionName(uint16_t bx) {
-  static const char* const kNames[] = {"version", "status",  "instruments", "sysclock", "clock",
-                                       "transpose", "play", "stop",        "reset"};
+  static const char* const kNames[] = {"version",   "status", "instruments", "sysclock", "clock",
+                                       "transpose", "play",   "stop",        "reset"};
   return bx < 9 ? kNames[bx] : "unknown";
 }
 

@@ -39,9 +39,7 @@ void ResidentDriver::Call(machine::Registers& r) {
     case 5:  // transpose by AX semitones (signed)
       voices_.set_transpose(int16_t(r.ax));
       break;
-    case 6:
-      Play(r);
-      break;
+    case 6: Play(r); break;
     case 7:
       if (!sequencer_.playing()) {
         r.ax = kNotPlaying;
@@ -55,9 +53,7 @@ void ResidentDriver::Call(machine::Registers& r) {
       Reset();
       r.ax = 0;
       break;
-    default:
-      r.ax = kUnknownFunction;
-      break;
+    default: r.ax = kUnknownFunction; break;
   }
   if (capture_) {
     capture_->DriverCall(chip_.sample_position(), in, r);

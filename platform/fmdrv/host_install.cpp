@@ -1,6 +1,6 @@
 // The driver becoming resident on the host of this run.
-#include "platform/fmdrv/resident_driver.h"
 #include "platform/fmdrv/residency.h"
+#include "platform/fmdrv/resident_driver.h"
 #include "platform/host/host.h"
 
 namespace fmdrv {

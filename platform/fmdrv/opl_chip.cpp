@@ -9,7 +9,7 @@ namespace fmdrv {
 namespace {
 constexpr int kChunkFrames = 1024;
 constexpr int kSilenceLevel = 2;
-}
+}  // namespace
 
 OplChip::OplChip(int rate) : rate_(rate), core_(std::make_unique<CNemuopl>(rate)), stereo_(kChunkFrames * 2) {
   // Register 105h stays 0: the OPL3 core behaves as an OPL2 (one register

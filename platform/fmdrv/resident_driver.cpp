@@ -4,9 +4,7 @@
 
 namespace fmdrv {
 
-ResidentDriver::ResidentDriver(int rate) : chip_(rate), voices_(chip_), sequencer_(voices_, status_) {
-  Reset();
-}
+ResidentDriver::ResidentDriver(int rate) : chip_(rate), voices_(chip_), sequencer_(voices_, status_) { Reset(); }
 
 bool ResidentDriver::StartCapture(const std::string& opl_path, const std::string& call_path) {
   capture_ = std::make_unique<CaptureLog>();

@@ -16,8 +16,8 @@
 
 namespace fmdrv {
 
-constexpr uint32_t kTimerClock = 1193180;     // the PC timer's input, Hz
-constexpr uint16_t kDefaultDivisor = 18643;   // 64 ticks per second
+constexpr uint32_t kTimerClock = 1193180;    // the PC timer's input, Hz
+constexpr uint16_t kDefaultDivisor = 18643;  // 64 ticks per second
 
 // Answers in AX.
 constexpr uint16_t kVersion = 0x0114;

@@ -96,21 +96,15 @@ Sequencer::Step Sequencer::RunChannelEvent(uint8_t status, int first_data) {
   const uint8_t key = data[0] & 0x7F;
   const uint8_t velocity = data[1] & 0x7F;
   switch (kind) {
-    case 0x80:
-      voices_.NoteOff(channel, key);
-      break;
+    case 0x80: voices_.NoteOff(channel, key); break;
     case 0x90:
       if (velocity == 0)
         voices_.NoteOff(channel, key);
       else
         voices_.NoteOn(channel, key, velocity);
       break;
-    case 0xB0:
-      Controller(channel, data[0], data[1]);
-      break;
-    case 0xC0:
-      voices_.ProgramChange(channel, data[0]);
-      break;
+    case 0xB0: Controller(channel, data[0], data[1]); break;
+    case 0xC0: voices_.ProgramChange(channel, data[0]); break;
     default:  // An (key pressure), Dn (channel pressure), En (pitch bend): read and ignored
       break;
   }
@@ -119,20 +113,11 @@ Sequencer::Step Sequencer::RunChannelEvent(uint8_t status, int first_data) {
 
 void Sequencer::Controller(int channel, uint8_t controller, uint8_t value) {
   switch (controller) {
-    case kMarkerController:
-      status_.Write(value);
-      break;
-    case kRhythmController:
-      voices_.SetRhythmMode(value != 0);
-      break;
-    case kTransposeUpController:
-      voices_.SetFineTune(channel, value / 4);
-      break;
-    case kTransposeDownController:
-      voices_.SetFineTune(channel, -(value / 4));
-      break;
-    default:
-      break;
+    case kMarkerController: status_.Write(value); break;
+    case kRhythmController: voices_.SetRhythmMode(value != 0); break;
+    case kTransposeUpController: voices_.SetFineTune(channel, value / 4); break;
+    case kTransposeDownController: voices_.SetFineTune(channel, -(value / 4)); break;
+    default: break;
   }
 }
 
@@ -141,8 +126,7 @@ Sequencer::Step Sequencer::RunSystemEvent(uint8_t status) {
   uint8_t type = 0;
   switch (status) {
     case 0xF0:  // system exclusive: length, then the data
-    case 0xF7:
-      return ReadNumber(length) && Skip(length) ? Step::kGoOn : Step::kEnd;
+    case 0xF7: return ReadNumber(length) && Skip(length) ? Step::kGoOn : Step::kEnd;
     case 0xFF:  // meta event: type, length, data
       if (!Next(type) || !ReadNumber(length)) return Step::kEnd;
       if (type == kEndOfTrack) return Step::kEnd;
@@ -150,10 +134,8 @@ Sequencer::Step Sequencer::RunSystemEvent(uint8_t status) {
     case 0xFC:  // end of music
       return Step::kEnd;
     case 0xF1:
-    case 0xF3:
-      return Skip(1) ? Step::kGoOn : Step::kEnd;
-    case 0xF2:
-      return Skip(2) ? Step::kGoOn : Step::kEnd;
+    case 0xF3: return Skip(1) ? Step::kGoOn : Step::kEnd;
+    case 0xF2: return Skip(2) ? Step::kGoOn : Step::kEnd;
     default:  // real-time and undefined bytes carry no data
       return Step::kGoOn;
   }

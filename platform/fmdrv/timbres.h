@@ -17,11 +17,16 @@ constexpr int kBuiltInTimbreCount = 16;
 using Timbre = std::array<uint8_t, kTimbreBytes>;
 
 enum TimbreByte : int {
-  kModCharacter = 0, kCarCharacter = 1,
-  kModLevel = 2, kCarLevel = 3,
-  kModAttackDecay = 4, kCarAttackDecay = 5,
-  kModSustainRelease = 6, kCarSustainRelease = 7,
-  kModWave = 8, kCarWave = 9,
+  kModCharacter = 0,
+  kCarCharacter = 1,
+  kModLevel = 2,
+  kCarLevel = 3,
+  kModAttackDecay = 4,
+  kCarAttackDecay = 5,
+  kModSustainRelease = 6,
+  kCarSustainRelease = 7,
+  kModWave = 8,
+  kCarWave = 9,
   kFeedbackConnection = 10,
 };
 

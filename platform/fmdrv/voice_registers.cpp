@@ -42,8 +42,7 @@ uint8_t ScaledLevel(uint8_t record_level, uint8_t velocity) {
 
 void WriteFrequency(OplChip& chip, int voice, NoteFrequency f, bool key_on) {
   chip.Write(kFnumberLowBase + voice, uint8_t(f.fnumber & 0xFF));
-  chip.Write(kKeyBlockBase + voice,
-             uint8_t((key_on ? kKeyOnBit : 0) | (f.block << 2) | ((f.fnumber >> 8) & 0x03)));
+  chip.Write(kKeyBlockBase + voice, uint8_t((key_on ? kKeyOnBit : 0) | (f.block << 2) | ((f.fnumber >> 8) & 0x03)));
 }
 
 void KeyOff(OplChip& chip, int voice) {

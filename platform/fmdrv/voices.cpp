@@ -13,9 +13,9 @@ constexpr uint8_t kDrumBits = 0x1F;
 
 // The five drums of rhythm mode, channels 11-15 in order.
 struct DrumLayout {
-  int voice;      // whose A0h/B0h carry its frequency
-  uint8_t slot;   // the operator that takes its (modulator) bytes
-  uint8_t bit;    // its key bit in BDh
+  int voice;     // whose A0h/B0h carry its frequency
+  uint8_t slot;  // the operator that takes its (modulator) bytes
+  uint8_t bit;   // its key bit in BDh
 };
 constexpr DrumLayout kDrums[kDrumCount] = {
     {6, 0x10, 0x10},  // bass drum: both operators of voice 6 (10h and 13h)

@@ -54,8 +54,7 @@ void DrawBitmapText(int left, int top, const std::string& text, int size, Colour
       for (int column = 0; column < kCell; ++column) {
         if (!((rows[row] >> (7 - column)) & 1)) continue;
         for (int dy = 0; dy < scale; ++dy)
-          for (int dx = 0; dx < scale; ++dx)
-            PutPixel(cell_left + column * scale + dx, top + row * scale + dy, colour);
+          for (int dx = 0; dx < scale; ++dx) PutPixel(cell_left + column * scale + dx, top + row * scale + dy, colour);
       }
     }
     cell_left += kCell * scale;

@@ -24,8 +24,22 @@ constexpr int kFontNotFound = -8;
 
 // The 16 colours by palette index.
 enum Colour : int {
-  kBlack = 0, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
-  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+  kBlack = 0,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGrey,
+  kDarkGrey,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
 };
 
 enum Font : int { kBitmapFont = 0, kTriplexFont = 1, kSmallFont = 2, kSansSerifFont = 3, kGothicFont = 4 };

@@ -27,8 +27,8 @@ struct SizeFactor {
   int denominator;
 };
 // Sizes 0-10; larger sizes draw as 10.
-constexpr std::array<SizeFactor, 11> kSizeFactors = {{
-    {1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}}};
+constexpr std::array<SizeFactor, 11> kSizeFactors = {
+    {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}}};
 
 struct StrokeFont {
   const fontdata::StrokeFontData* data;
@@ -64,14 +64,14 @@ struct Composition {
 Composition CompositionOf(uint8_t code) {
   if (code >= 32 && code <= 126) return {char(code), 0, false};
   switch (code) {
-    case 0x81: return {'u', 0, true};   // ü
-    case 0x84: return {'a', 0, true};   // ä
-    case 0x89: return {'e', 0, true};   // ë
-    case 0x94: return {'o', 0, true};   // ö
-    case 0x98: return {'y', 0, true};   // ÿ
-    case 0x8E: return {'A', 0, true};   // Ä
-    case 0x99: return {'O', 0, true};   // Ö
-    case 0x9A: return {'U', 0, true};   // Ü
+    case 0x81: return {'u', 0, true};     // ü
+    case 0x84: return {'a', 0, true};     // ä
+    case 0x89: return {'e', 0, true};     // ë
+    case 0x94: return {'o', 0, true};     // ö
+    case 0x98: return {'y', 0, true};     // ÿ
+    case 0x8E: return {'A', 0, true};     // Ä
+    case 0x99: return {'O', 0, true};     // Ö
+    case 0x9A: return {'U', 0, true};     // Ü
     case 0xE1: return {'s', 's', false};  // ß
     default: return {'?', 0, false};
   }

@@ -16,12 +16,9 @@ MouseState CloseSequence::Next(MouseState current) {
   int phase = reads_++ % 4;
   switch (phase) {
     case 0:
-    case 2:
-      return MouseState{0, current.x, current.y};
-    case 1:
-      return MouseState{1, kCancelX, kCancelY};
-    default:
-      return MouseState{1, kExitX, kExitY};
+    case 2: return MouseState{0, current.x, current.y};
+    case 1: return MouseState{1, kCancelX, kCancelY};
+    default: return MouseState{1, kExitX, kExitY};
   }
 }
 

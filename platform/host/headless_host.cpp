@@ -36,25 +36,17 @@ MouseState HeadlessHost::ReadMouse() {
         state_.x = int16_t(step.x);
         state_.y = int16_t(step.y);
         return state_;
-      case ScriptStep::kPress:
-        state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)};
-        return state_;
-      case ScriptStep::kRelease:
-        state_.buttons = 0;
-        return state_;
+      case ScriptStep::kPress: state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)}; return state_;
+      case ScriptStep::kRelease: state_.buttons = 0; return state_;
       case ScriptStep::kKeys:
         for (uint8_t code : step.keys) dos::PushKeyCode(code);
         return state_;
-      case ScriptStep::kShot:
-        TakeShot(step.name);
-        return state_;
+      case ScriptStep::kShot: TakeShot(step.name); return state_;
       case ScriptStep::kWait:
         if (step.milliseconds == 0) continue;
         wait_left_ = step.milliseconds - 1;
         return state_;
-      case ScriptStep::kClose:
-        next_step_ = steps_.size();
-        break;
+      case ScriptStep::kClose: next_step_ = steps_.size(); break;
     }
   }
   // The script is over: the window is closed.

@@ -177,9 +177,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
 
 bool SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      closing_ = true;
-      return true;
+    case SDL_QUIT: closing_ = true; return true;
     case SDL_MOUSEMOTION:
       state_.x = int16_t(std::clamp(event.motion.x, 0, gfx::kScreenWidth - 1));
       state_.y = int16_t(std::clamp(event.motion.y, 0, gfx::kScreenHeight - 1));
@@ -187,8 +185,8 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       // bit 0 left, bit 1 right, bit 2 middle
-      uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                     : event.button.button == SDL_BUTTON_RIGHT ? 2
+      uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                     : event.button.button == SDL_BUTTON_RIGHT  ? 2
                      : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                 : 0;
       if (event.type == SDL_MOUSEBUTTONDOWN)
@@ -202,14 +200,11 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       for (char c : machine::Utf8ToCp437(event.text.text)) dos::PushKeyCode(uint8_t(c));
       return true;
-    case SDL_KEYDOWN:
-      HandleKey(event.key);
-      return true;
+    case SDL_KEYDOWN: HandleKey(event.key); return true;
     case SDL_WINDOWEVENT:
       presented_version_ = ~uint64_t(0);  // exposed or resized: show again
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

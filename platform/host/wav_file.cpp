@@ -17,13 +17,13 @@ bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, 
   header.insert(header.end(), {'R', 'I', 'F', 'F'});
   PutLe(header, 36 + data_bytes, 4);
   header.insert(header.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLe(header, 16, 4);            // format chunk size
-  PutLe(header, 1, 2);             // PCM
-  PutLe(header, 1, 2);             // mono
+  PutLe(header, 16, 4);  // format chunk size
+  PutLe(header, 1, 2);   // PCM
+  PutLe(header, 1, 2);   // mono
   PutLe(header, uint32_t(rate), 4);
   PutLe(header, uint32_t(rate) * 2, 4);  // bytes per second
-  PutLe(header, 2, 2);             // bytes per frame
-  PutLe(header, 16, 2);            // bits per sample
+  PutLe(header, 2, 2);                   // bytes per frame
+  PutLe(header, 16, 2);                  // bits per sample
   header.insert(header.end(), {'d', 'a', 't', 'a'});
   PutLe(header, data_bytes, 4);
 

@@ -46,7 +46,7 @@ void CloseAllFiles();
 struct SearchRecord {
   std::string name;  // the entry found, as stored (at most 12 characters)
   uint8_t attribute = 0;
-  std::vector<std::string> pending;  // entries still to be reported
+  std::vector<std::string> pending;         // entries still to be reported
   std::vector<uint8_t> pending_attributes;  // their attributes, in step
 };
 constexpr uint8_t kAttributeReadOnly = 0x01;

@@ -190,9 +190,7 @@ uint16_t WriteFileByte(uint16_t handle, uint8_t value, uint16_t& bytes_written) 
     case HandleKind::kStandardOutput: return WriteToConsole(stdout, value, bytes_written);
     case HandleKind::kStandardError: return WriteToConsole(stderr, value, bytes_written);
     case HandleKind::kFile: break;
-    default:
-      bytes_written = 1;
-      return kNoError;
+    default: bytes_written = 1; return kNoError;
   }
   DropReadAhead(*entry);
   ssize_t count;

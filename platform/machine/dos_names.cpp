@@ -16,9 +16,7 @@ constexpr size_t kExtensionLength = 3;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-bool AllNameCharacters(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), IsNameCharacter);
-}
+bool AllNameCharacters(const std::string& text) { return std::all_of(text.begin(), text.end(), IsNameCharacter); }
 
 bool IsDirectory(const std::string& host_path) {
   struct stat status;

@@ -74,7 +74,9 @@ uint16_t FindFirst(const std::string& mask, uint8_t attribute, SearchRecord& rec
   std::string directory, name_mask, host_directory;
   SplitLastPart(mask, directory, name_mask);
   if (uint16_t error = ResolveDirectory(directory, host_directory); error != kNoError) return error;
-  std::string prefix = host_directory.empty() ? "" : host_directory.back() == '/' ? host_directory : host_directory + "/";
+  std::string prefix = host_directory.empty()         ? ""
+                       : host_directory.back() == '/' ? host_directory
+                                                      : host_directory + "/";
   for (const std::string& entry : VisibleEntries(host_directory)) {
     uint8_t entry_attribute = 0;
     if (MatchesMask(name_mask, entry) && AttributeOf(prefix + entry, attribute, entry_attribute)) {

@@ -12,9 +12,7 @@ uint8_t ReadByte(uint32_t linear) { return memory[linear & (kMemorySize - 1)]; }
 
 void WriteByte(uint32_t linear, uint8_t value) { memory[linear & (kMemorySize - 1)] = value; }
 
-uint16_t ReadWord(uint32_t linear) {
-  return uint16_t(ReadByte(linear) | (ReadByte(linear + 1) << 8));
-}
+uint16_t ReadWord(uint32_t linear) { return uint16_t(ReadByte(linear) | (ReadByte(linear + 1) << 8)); }
 
 void WriteWord(uint32_t linear, uint16_t value) {
   WriteByte(linear, uint8_t(value & 0xFF));

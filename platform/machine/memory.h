@@ -16,9 +16,7 @@ constexpr uint32_t LinearAddress(uint16_t segment, uint16_t offset) {
 
 uint8_t ReadByte(uint32_t linear);
 void WriteByte(uint32_t linear, uint8_t value);
-inline uint8_t PeekByte(uint16_t segment, uint16_t offset) {
-  return ReadByte(LinearAddress(segment, offset));
-}
+inline uint8_t PeekByte(uint16_t segment, uint16_t offset) { return ReadByte(LinearAddress(segment, offset)); }
 inline void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
   WriteByte(LinearAddress(segment, offset), value);
 }

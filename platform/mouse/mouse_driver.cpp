@@ -34,8 +34,7 @@ void Service(machine::Registers& r) {
       r.dx = uint16_t(state.y);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

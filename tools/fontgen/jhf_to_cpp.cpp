@@ -91,8 +91,8 @@ std::string EmitSource(const std::vector<Glyph>& glyphs, const std::string& symb
   out << "  0};\n\n}  // namespace\n\n"
       << "const StrokeFontData " << symbol << " = {{{\n";
   for (size_t g = 0; g < glyphs.size(); ++g) {
-    out << "  {" << glyphs[g].left << ", " << glyphs[g].right << ", " << first[g] << ", "
-        << glyphs[g].points.size() / 2 << "},  // " << (g + 32) << "\n";
+    out << "  {" << glyphs[g].left << ", " << glyphs[g].right << ", " << first[g] << ", " << glyphs[g].points.size() / 2
+        << "},  // " << (g + 32) << "\n";
   }
   out << "}}, kPoints};\n\n}  // namespace gfx::fontdata\n";
   return out.str();
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (glyphs.size() < size_t(kGlyphCount)) {
-    std::cerr << "jhf_to_cpp: " << argv[1] << " has " << glyphs.size() << " glyphs, " << kGlyphCount
-              << " expected\n";
+    std::cerr << "jhf_to_cpp: " << argv[1] << " has " << glyphs.size() << " glyphs, " << kGlyphCount << " expected\n";
     return 1;
   }
   glyphs.resize(kGlyphCount);

@@ -66,11 +66,10 @@ bool ParsePsf1(const std::vector<uint8_t>& bytes, Font& font, std::string& error
     }
   }
   // The first glyph listed for a code point wins.
-  std::stable_sort(font.map.begin(), font.map.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  font.map.erase(std::unique(font.map.begin(), font.map.end(),
-                             [](const auto& a, const auto& b) { return a.first == b.first; }),
-                 font.map.end());
+  std::stable_sort(font.map.begin(), font.map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  font.map.erase(
+      std::unique(font.map.begin(), font.map.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+      font.map.end());
   return true;
 }
 
@@ -88,8 +87,8 @@ std::string EmitSource(const Font& font, const std::string& symbol, const std::s
   out << "};\n\nconstexpr UnicodeGlyph kMap[] = {\n";
   for (const auto& [unicode, glyph] : font.map) out << "  {" << unicode << ", " << glyph << "},\n";
   out << "};\n\n}  // namespace\n\n"
-      << "const BitmapFontData " << symbol << " = {kGlyphs, " << font.glyphs.size() << ", kMap, "
-      << font.map.size() << "};\n\n}  // namespace gfx::fontdata\n";
+      << "const BitmapFontData " << symbol << " = {kGlyphs, " << font.glyphs.size() << ", kMap, " << font.map.size()
+      << "};\n\n}  // namespace gfx::fontdata\n";
   return out.str();
 }
 

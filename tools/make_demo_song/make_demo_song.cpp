@@ -114,16 +114,38 @@ struct Note {
 
 // The melody, section by section (four bars of eight eighths each).
 const std::vector<Note> kMelody[kSections] = {
-    {{76, 2}, {74, 2}, {72, 2}, {74, 2}, {76, 2}, {76, 2}, {76, 4},
-     {77, 2}, {76, 2}, {74, 4}, {74, 2}, {76, 2}, {79, 4}},
-    {{79, 1}, {77, 1}, {76, 2}, {72, 2}, {76, 2}, {72, 2}, {69, 2}, {72, 4},
-     {72, 1}, {74, 1}, {77, 2}, {76, 2}, {74, 2}, {74, 6}, {71, 2}},
-    {{72, 1}, {76, 1}, {79, 1}, {76, 1}, {84, 1}, {79, 1}, {76, 1}, {79, 1},
-     {69, 1}, {72, 1}, {76, 1}, {72, 1}, {81, 1}, {76, 1}, {72, 1}, {76, 1},
-     {65, 1}, {69, 1}, {72, 1}, {69, 1}, {77, 1}, {72, 1}, {69, 1}, {72, 1},
-     {67, 1}, {71, 1}, {74, 1}, {71, 1}, {79, 1}, {74, 1}, {71, 1}, {74, 1}},
-    {{72, 2}, {76, 2}, {79, 4}, {81, 2}, {79, 2}, {76, 4},
-     {71, 2}, {74, 2}, {77, 2}, {74, 2}, {72, 8}},
+    {{76, 2},
+     {74, 2},
+     {72, 2},
+     {74, 2},
+     {76, 2},
+     {76, 2},
+     {76, 4},
+     {77, 2},
+     {76, 2},
+     {74, 4},
+     {74, 2},
+     {76, 2},
+     {79, 4}},
+    {{79, 1},
+     {77, 1},
+     {76, 2},
+     {72, 2},
+     {76, 2},
+     {72, 2},
+     {69, 2},
+     {72, 4},
+     {72, 1},
+     {74, 1},
+     {77, 2},
+     {76, 2},
+     {74, 2},
+     {74, 6},
+     {71, 2}},
+    {{72, 1}, {76, 1}, {79, 1}, {76, 1}, {84, 1}, {79, 1}, {76, 1}, {79, 1}, {69, 1}, {72, 1}, {76, 1},
+     {72, 1}, {81, 1}, {76, 1}, {72, 1}, {76, 1}, {65, 1}, {69, 1}, {72, 1}, {69, 1}, {77, 1}, {72, 1},
+     {69, 1}, {72, 1}, {67, 1}, {71, 1}, {74, 1}, {71, 1}, {79, 1}, {74, 1}, {71, 1}, {74, 1}},
+    {{72, 2}, {76, 2}, {79, 4}, {81, 2}, {79, 2}, {76, 4}, {71, 2}, {74, 2}, {77, 2}, {74, 2}, {72, 8}},
 };
 
 // Harmony of every bar: a bass root and a three-note chord.
@@ -132,8 +154,7 @@ struct Harmony {
   int chord[3];
 };
 const Harmony kC{36, {60, 64, 67}}, kAm{33, {60, 64, 69}}, kF{41, {60, 65, 69}}, kG{43, {59, 62, 67}};
-const Harmony kBars[kSections * kBarsPerSection] = {kC, kAm, kF, kG, kC, kAm, kF, kG,
-                                                    kC, kAm, kF, kG, kC, kAm, kG, kC};
+const Harmony kBars[kSections * kBarsPerSection] = {kC, kAm, kF, kG, kC, kAm, kF, kG, kC, kAm, kF, kG, kC, kAm, kG, kC};
 
 // Who plays what in each section.
 struct Orchestration {
@@ -200,7 +221,8 @@ void ScoreSection(Score& score, int section) {
         for (int key : harmony.chord) score.Play(kChordChannel, key, kChordVelocity, bar_start + 2 * beat, 2);
     } else {
       for (int part = 0; part < kEighthsPerBar; part += sounds.chord_eighths)
-        for (int key : harmony.chord) score.Play(kChordChannel, key, kChordVelocity, bar_start + part, sounds.chord_eighths);
+        for (int key : harmony.chord)
+          score.Play(kChordChannel, key, kChordVelocity, bar_start + part, sounds.chord_eighths);
     }
   }
   if (section == kSections - 1) {

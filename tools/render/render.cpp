@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "driver/fm_driver_access.h"
-#include "platform/fmdrv/resident_driver.h"
 #include "platform/fmdrv/residency.h"
+#include "platform/fmdrv/resident_driver.h"
+#include "platform/host/wav_file.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
-#include "platform/host/wav_file.h"
 #include "song/song_buffer.h"
 
 namespace {
@@ -36,11 +36,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
-    if (arg == "--opl-log" && has_value) o.opl_log = argv[++i];
-    else if (arg == "--seconds" && has_value) o.seconds = std::atof(argv[++i]);
-    else if (arg == "--rate" && has_value) o.rate = std::atoi(argv[++i]);
-    else if (arg.rfind("--", 0) == 0) return false;
-    else positional.push_back(arg);
+    if (arg == "--opl-log" && has_value)
+      o.opl_log = argv[++i];
+    else if (arg == "--seconds" && has_value)
+      o.seconds = std::atof(argv[++i]);
+    else if (arg == "--rate" && has_value)
+      o.rate = std::atoi(argv[++i]);
+    else if (arg.rfind("--", 0) == 0)
+      return false;
+    else
+      positional.push_back(arg);
   }
   if (positional.size() != 2 || o.rate < 1000 || o.rate > 200000 || o.seconds < 0) return false;
   o.song = positional[0];
