@@ -15,30 +15,22 @@
 
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/memory.h"
+#include "tests/fmdrv_test_support.h"
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr int kSeconds = 30;  // of each song, from its start
-constexpr uint16_t kSongSegment = 0x2000;
+using fmdrv_test::kSongSegment;
 
 std::filesystem::path SongPath() { return std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "2.CMF"; }
 
-uint16_t SongWord(uint16_t at) { return machine::ReadWord(machine::LinearAddress(kSongSegment, at)); }
-
-bool LoadSong() {
+std::vector<uint8_t> SongBytes() {
   std::ifstream in(SongPath(), std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 0x28) return false;
-  for (size_t i = 0; i < bytes.size(); ++i) machine::PokeByte(kSongSegment, uint16_t(i), bytes[i]);
-  return true;
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void StartSong(fmdrv::ResidentDriver& d) {
-  d.Call(4, uint16_t(1193180 / SongWord(0x0C)));
-  d.Call(2, SongWord(0x06), SongWord(0x24), kSongSegment);
-  d.Call(6, SongWord(0x08), 0, kSongSegment);
-}
+void StartSong(fmdrv::ResidentDriver& d) { fmdrv_test::PlaceAndStartCmf(d, SongBytes()); }
 
 // seconds of the song through our driver.
 void RenderOurs(int seconds) {
@@ -72,7 +64,7 @@ void RenderAdPlug(int seconds) {
 }
 
 void OurDriver(benchmark::State& state) {
-  if (!LoadSong()) return state.SkipWithError("no corpus song");
+  if (SongBytes().size() < 0x28) return state.SkipWithError("no corpus song");
   for (auto _ : state) RenderOurs(kSeconds);
   state.counters["music_s_per_s"] =
       benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -88,7 +80,7 @@ void AdPlugPlayer(benchmark::State& state) {
 // Ours against AdPlug in one run: the ratio of their times for the same
 // music (above 1: we are slower).
 void RatioOursToAdPlug(benchmark::State& state) {
-  if (!LoadSong()) return state.SkipWithError("no corpus song");
+  if (SongBytes().size() < 0x28) return state.SkipWithError("no corpus song");
   double ours = 0, theirs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -120,11 +112,11 @@ void FramesToFirstSound(benchmark::State& state) {
     total = 0;
     for (int phase = 0; phase < kPhases; ++phase) {
       fmdrv::ResidentDriver driver(kRate);
-      driver.Call(4, 1193180 / 96);
+      driver.Call(fmdrv::kSetClockRate, fmdrv::kTimerClock / 96);
       std::vector<int16_t> before(size_t(period_frames * phase / kPhases) + 1);
       driver.Render(before.data(), int(before.size()));
-      driver.Call(2, 0x100, 1, kSongSegment);
-      driver.Call(6, 0x200, 0, kSongSegment);
+      driver.Call(fmdrv::kSetInstrumentTable, 0x100, 1, kSongSegment);
+      driver.Call(fmdrv::kPlayMusic, 0x200, 0, kSongSegment);
       int16_t sample = 0;
       int frames = 0;
       for (; frames < kRate; ++frames) {

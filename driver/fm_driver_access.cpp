@@ -1,5 +1,6 @@
 #include "driver/fm_driver_access.h"
 
+#include "platform/fmdrv/driver_interface.h"
 #include "platform/machine/dos.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
@@ -14,17 +15,6 @@ namespace {
 constexpr uint16_t kSignatureOffset = 0x0103;
 constexpr uint16_t kMusicStatusOffset = 0x0000;
 constexpr uint16_t kMaxInstruments = 128;
-constexpr uint32_t kTimerClock = 1193180;
-
-// Driver functions (BX).
-enum : uint16_t {
-  kFunctionStatusByte = 1,
-  kFunctionInstrumentTable = 2,
-  kFunctionClockRate = 4,
-  kFunctionPlay = 6,
-  kFunctionStop = 7,
-  kFunctionReset = 8,
-};
 
 machine::Registers CallDriver(machine::Registers registers) {
   machine::CallInterrupt(uint8_t(driver_interrupt), registers);
@@ -47,7 +37,7 @@ bool FindDriver() {
     if (!CarriesSignature(handler.segment)) continue;
     driver_interrupt = v;
     machine::Registers registers;
-    registers.bx = kFunctionReset;
+    registers.bx = fmdrv::kResetDriver;
     return CallDriver(registers).ax == 0;
   }
   return false;
@@ -61,7 +51,7 @@ void InitFmDriver() {
 
 void SetStatusByte() {
   machine::Registers registers;
-  registers.bx = kFunctionStatusByte;
+  registers.bx = fmdrv::kSetStatusByte;
   registers.dx = MusicStatusAddress().segment;
   registers.ax = MusicStatusAddress().offset;
   CallDriver(registers);
@@ -71,10 +61,10 @@ void SetClockRate(uint16_t ticks_per_second) {
   // 1193180 / t fits 16 bits only from 19 ticks per second up. Slower
   // clocks (and 0, which would divide by zero) get the slowest timer the
   // driver can run, divisor FFFFh (about 18.2 Hz).
-  uint32_t divisor = ticks_per_second == 0 ? 0xFFFF : kTimerClock / ticks_per_second;
+  uint32_t divisor = ticks_per_second == 0 ? 0xFFFF : fmdrv::kTimerClock / ticks_per_second;
   if (divisor > 0xFFFF) divisor = 0xFFFF;
   machine::Registers registers;
-  registers.bx = kFunctionClockRate;
+  registers.bx = fmdrv::kSetClockRate;
   registers.ax = uint16_t(divisor);
   CallDriver(registers);
 }
@@ -83,7 +73,7 @@ bool SetInstrumentTable(const HugePointer& song) {
   uint16_t count = SongWord(song, kHeaderInstrumentCount);
   if (count > kMaxInstruments) return false;
   machine::Registers registers;
-  registers.bx = kFunctionInstrumentTable;
+  registers.bx = fmdrv::kSetInstrumentTable;
   registers.cx = count;
   registers.dx = song.segment;
   registers.ax = uint16_t(song.offset + SongWord(song, kHeaderInstrumentOffset));
@@ -95,7 +85,7 @@ void PlayMusic(const HugePointer& song) {
   SetClockRate(SongWord(song, kHeaderTicksPerSecond));
   if (!SetInstrumentTable(song)) return;
   machine::Registers registers;
-  registers.bx = kFunctionPlay;
+  registers.bx = fmdrv::kPlayMusic;
   registers.dx = song.segment;
   registers.ax = uint16_t(song.offset + SongWord(song, kHeaderMusicOffset));
   CallDriver(registers);
@@ -103,6 +93,6 @@ void PlayMusic(const HugePointer& song) {
 
 void StopMusic() {
   machine::Registers registers;
-  registers.bx = kFunctionStop;
+  registers.bx = fmdrv::kStopMusic;
   CallDriver(registers);
 }

@@ -1,6 +1,8 @@
 #include "fuzz/song_fuzz_harness.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "driver/fm_driver_access.h"
 #include "editor/editor_state.h"
@@ -8,9 +10,11 @@
 #include "platform/fmdrv/residency.h"
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/graphics/graphics.h"
+#include "platform/host/headless_host.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
+#include "platform/machine_reset.h"
 #include "song/instrument_record.h"
 #include "song/song_buffer.h"
 
@@ -20,9 +24,11 @@ constexpr int kRate = 48000;
 }  // namespace
 
 void PlayArbitrarySong(const uint8_t* data, size_t size) {
-  machine::ClearMemory();
-  machine::ResetInterrupts();
-  gfx::ResetForTest();
+  machine::Settings bare;
+  bare.host = machine::Settings::HostKind::kHeadless;
+  bare.mouse_driver = false;
+  bare.fm_driver_interrupt.reset();
+  machine::ResetMachine(std::make_unique<host::HeadlessHost>(std::vector<host::ScriptStep>{}), bare);
   fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, kRate);
 
   const HugePointer song{machine::kFirstFreeSegment, 0};

@@ -1,21 +1,19 @@
 // DOS memory blocks: first fit in conventional memory, the largest block
 // reported on failure, and only block starts can be freed.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/machine/dos.h"
 #include "platform/machine/layout.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
 constexpr uint16_t kAllParagraphs = machine::kEndOfConventionalMemory - machine::kFirstFreeSegment;
 
-class DosMemory : public ::testing::Test {
+class DosMemory : public test::MachineTest {
  protected:
-  void SetUp() override { dos::LimitFreeMemory(kAllParagraphs); }
-  void TearDown() override { dos::ResetMemoryArena(); }
-
   // Allocates; returns the segment, or 0 with bx_after set on failure.
   static uint16_t Allocate(uint16_t paragraphs, uint16_t* bx_after = nullptr) {
     uint16_t bx = paragraphs, ax = 0;
@@ -48,7 +46,7 @@ TEST_F(DosMemory, AFailedRequestReportsTheLargestBlock) {
   EXPECT_EQ(bx, 0);
   ASSERT_EQ(dos::FreeMemory(machine::kFirstFreeSegment), dos::kNoError);
 
-  dos::LimitFreeMemory(15000);  // less than a 250,000-byte song buffer needs
+  dos::ResetMemoryArena(15000);  // less than a 250,000-byte song buffer needs
   EXPECT_EQ(Allocate(15625, &bx), 0);
   EXPECT_EQ(bx, 15000);
   uint16_t first = Allocate(5000);
@@ -80,24 +78,17 @@ TEST_F(DosMemory, ARequestForNothingStillGetsItsOwnBlock) {
   EXPECT_EQ(dos::FreeMemory(next), dos::kNoError);
 }
 
-// The variable is read at the first use of the memory services, so it is
-// tested in a process of its own.
-TEST(DosMemoryEnvironment, LimitsTheFreeParagraphs) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  ::setenv("KLANGFORMER_DOS_MEMORY", "1234", 1);
-  EXPECT_EXIT(
-      {
-        uint16_t bx = 0xFFFF;
-        uint16_t ax = 0;
-        dos::AllocateMemory(bx, ax);
-        bool limited = bx == 1234;
-        dos::ResetMemoryArena();
-        bx = 0xFFFF;
-        dos::AllocateMemory(bx, ax);
-        std::exit(limited && bx == 1234 ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  ::unsetenv("KLANGFORMER_DOS_MEMORY");
+// The machine's memory setting sizes the arena at every reset.
+TEST(DosMemorySetting, LimitsTheFreeParagraphsAtEveryReset) {
+  machine::Settings settings = test::BareMachine();
+  settings.dos_memory_paragraphs = 1234;
+  for (int reset = 0; reset < 2; ++reset) {
+    test::ResetTestMachine({}, settings);
+    uint16_t bx = 0xFFFF;
+    uint16_t ax = 0;
+    EXPECT_EQ(dos::AllocateMemory(bx, ax), dos::kInsufficientMemory);
+    EXPECT_EQ(bx, 1234);
+  }
 }
 
 }  // namespace

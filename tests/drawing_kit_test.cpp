@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/graphics.h"
+#include "tests/machine_fixture.h"
 #include "tests/screen_probe.h"
 
 namespace {
@@ -12,8 +13,9 @@ using enum gfx::Colour;
 
 class DrawingKitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gfx::ResetForTest();
+  void SetUp() override { FreshMagentaScreen(); }
+  static void FreshMagentaScreen() {
+    test::ResetTestMachine();
     PaintRect(kMagenta, 0, 0, 639, 479);
   }
 };
@@ -59,7 +61,7 @@ TEST_F(DrawingKitTest, SunkenBoxIsTheInverseBevelOverBlack) {
 TEST_F(DrawingKitTest, EveryPixelOfRaisedAndSunkenBoxesFollowsTheBevel) {
   for (const BoxCase& box : kBoxes) {
     for (bool raised : {true, false}) {
-      SetUp();
+      FreshMagentaScreen();
       if (raised)
         DrawRaisedBox(box.x1, box.y1, box.x2, box.y2);
       else

@@ -15,6 +15,7 @@
 #include "platform/machine/interrupts.h"
 #include "platform/machine/memory.h"
 #include "song/instrument_record.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 struct Reading {
@@ -58,12 +59,9 @@ struct FakeMouse {
 class EditorLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ClearMemory();
-    machine::ResetInterrupts();
-    gfx::ResetForTest();
+    test::ResetTestMachine();
     mouse.Install();
   }
-  void TearDown() override { machine::ResetInterrupts(); }
   FakeMouse mouse;
 };
 
@@ -116,7 +114,7 @@ TEST_F(EditorLoopTest, EntryDrawsTheInstrumentWhileThePointerIsHidden) {
 
   // The screen is the editor screen with the instrument shown in full.
   gfx::Screen shown = gfx::Pixels();
-  gfx::ResetForTest();
+  test::ResetTestMachine();
   DrawEditorScreen();
   test_enabled = kTestOff;
   ShowInstrument(true);

@@ -11,6 +11,7 @@
 #include "editor/parameter_display.h"
 #include "platform/graphics/graphics.h"
 #include "song/instrument_record.h"
+#include "tests/machine_fixture.h"
 #include "tests/png_support.h"
 #include "tests/screen_probe.h"
 
@@ -20,7 +21,7 @@ using enum gfx::Colour;
 class EditorScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfx::ResetForTest();
+    test::ResetTestMachine();
     DrawEditorScreen();
   }
 };

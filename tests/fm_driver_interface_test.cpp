@@ -13,6 +13,7 @@
 #include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
 #include "song/song_buffer.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
@@ -23,12 +24,11 @@ struct Call {
 
 class FmDriverInterfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    machine::ClearMemory();
-    machine::ResetInterrupts();
+  void SetUp() override { FreshMachine(); }
+  void FreshMachine() {
+    test::ResetTestMachine();
     calls_.clear();
   }
-  void TearDown() override { machine::ResetInterrupts(); }
 
   // A driver at vector v in its own segment, answering reset with reset_answer.
   void InstallStandIn(uint8_t v, bool signed_segment, uint16_t reset_answer = 0) {
@@ -80,14 +80,14 @@ TEST_F(FmDriverInterfaceTest, FindDriverTakesTheFirstSignedVectorOnly) {
       {"7Fh and C0h lie outside the search", {{0x7F, true, 0}, {0xC0, true, 0}}, false, 0, {}},
   };
   for (const auto& c : cases) {
-    SetUp();
+    FreshMachine();
     driver_interrupt = 0;
     for (auto [v, signed_segment, answer] : c.drivers) InstallStandIn(v, signed_segment, answer);
     EXPECT_EQ(FindDriver(), c.found) << c.what;
     EXPECT_EQ(driver_interrupt, c.interrupt) << c.what;
     std::vector<uint8_t> through;
     for (const auto& call : calls_) {
-      EXPECT_EQ(call.in.bx, 8) << c.what;
+      EXPECT_EQ(call.in.bx, fmdrv::kResetDriver) << c.what;
       through.push_back(call.vector);
     }
     EXPECT_EQ(through, c.reset_through) << c.what;
@@ -121,7 +121,7 @@ TEST_F(FmDriverInterfaceTest, PlayMusicSendsClockTableAndMusic) {
   PlayMusic(song);
   StopMusic();
   ASSERT_EQ(Functions(), (std::vector<uint16_t>{4, 2, 6, 7}));
-  EXPECT_EQ(calls_[0].in.ax, 1193180 / 96);
+  EXPECT_EQ(calls_[0].in.ax, fmdrv::kTimerClock / 96);
   EXPECT_EQ(calls_[1].in.cx, 16);
   EXPECT_EQ(calls_[1].in.dx, song.segment);
   EXPECT_EQ(calls_[1].in.ax, song.offset + 0x28);
@@ -187,8 +187,7 @@ TEST(FmDriverCallLogTest, AnAuditionCycleReachesTheResidentDriverInOrder) {
       {129, {"0008", "0001", "0008", "0004", "0007"}},
   };
   for (const auto& c : cases) {
-    machine::ClearMemory();
-    machine::ResetInterrupts();
+    test::ResetTestMachine();
     fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(0x80, 48000);
     std::string log_path = ::testing::TempDir() + "/fmdrv_calls.log";
     ASSERT_TRUE(driver.StartCapture("", log_path));

@@ -9,13 +9,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "fmdrv_test_support.h"
+#include "tests/fmdrv_test_support.h"
+#include "tests/golden.h"
+#include "tests/machine_fixture.h"
 
 using namespace fmdrv_test;
 
 namespace {
 
-constexpr uint16_t kDivisor96 = uint16_t(1193180 / 96);
+constexpr uint16_t kDivisor96 = uint16_t(fmdrv::kTimerClock / 96);
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,9 +52,9 @@ int PeakIn(const std::vector<int16_t>& s, size_t from, size_t to) {
 class FmDriverAudition : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ClearMemory();
+    test::ResetTestMachine();
     h.PlaceSong({SineRecord(), SineRecord()}, AuditionStream(69, 1));
-    h.Call(4, kDivisor96);
+    h.Call(fmdrv::kSetClockRate, kDivisor96);
   }
   DriverHarness h;
 };
@@ -63,18 +65,11 @@ TEST_F(FmDriverAudition, RegisterWritesOfOneNoteMatchTheGolden) {
   h.Render(100);
   h.Play();
   h.RenderUntilEnd(kRate * 3);
-  EXPECT_EQ(h.Call(7), fmdrv::kNotPlaying) << "the stream ended the music by itself";
+  EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "the stream ended the music by itself";
   std::vector<int16_t> tail = h.Render(10);
   const std::string actual = ReadText(actual_path);
 
-  const std::string golden_path = std::string(KLANGFORMER_SOURCE_DIR) + "/tests/golden/fmdrv_one_note.log";
-  if (std::getenv("GOLDEN_UPDATE")) {
-    std::ofstream(golden_path, std::ios::binary) << actual;
-    GTEST_SKIP() << "golden rewritten: " << golden_path;
-  }
-  const std::string golden = ReadText(golden_path);
-  ASSERT_FALSE(golden.empty()) << "no golden " << golden_path << " (run with GOLDEN_UPDATE=1)";
-  EXPECT_EQ(actual, golden) << "actual log in " << actual_path;
+  EXPECT_TRUE(test::TextMatchesGolden("fmdrv_one_note.log", actual)) << "actual log in " << actual_path;
 }
 
 TEST_F(FmDriverAudition, NoteSixtyNineSoundsAtTheDriversA) {
@@ -102,7 +97,7 @@ TEST_F(FmDriverAudition, SilentSoonAfterKeyOffWithAFastRelease) {
 TEST_F(FmDriverAudition, StopCutsTheNoteShort) {
   h.Play();
   std::vector<int16_t> s = h.Render(kRate / 4);
-  EXPECT_EQ(h.Call(7), 0);
+  EXPECT_EQ(h.Call(fmdrv::kStopMusic), 0);
   const std::vector<int16_t> after = h.Render(kRate / 4);
   EXPECT_GT(PeakIn(s, kRate / 8, s.size()), 2000);
   EXPECT_LT(PeakIn(after, kRate / 50, after.size()), 16);
@@ -134,7 +129,7 @@ TEST_F(FmDriverAudition, TheChipRestsOnlyWhenNothingCanSound) {
   Record never = SineRecord();
   never[5] = 0x00;  // carrier attack rate 0
   slow.PlaceSong({never}, {0x00, 0xC0, 0x00, 0x00, 0x90, 69, 0x7F, 0x7F, 0x7F, 0x7F, 0x00, 0xFF, 0x2F, 0x00});
-  slow.Call(4, kDivisor96);
+  slow.Call(fmdrv::kSetClockRate, kDivisor96);
   slow.Play();
   slow.Render(kRate / 2);
   EXPECT_FALSE(slow.driver.chip().resting());

@@ -5,9 +5,10 @@
 #include <map>
 #include <string>
 
-#include "fmdrv_test_support.h"
 #include "platform/fmdrv/residency.h"
 #include "platform/machine/layout.h"
+#include "tests/fmdrv_test_support.h"
+#include "tests/machine_fixture.h"
 
 using namespace fmdrv_test;
 
@@ -15,20 +16,20 @@ namespace {
 
 class FmDriverFunctions : public ::testing::Test {
  protected:
-  void SetUp() override { machine::ClearMemory(); }
+  void SetUp() override { test::ResetTestMachine(); }
   DriverHarness h;
 };
 
 TEST_F(FmDriverFunctions, AnswersOfPlayStopAndUnknownFunctions) {
   h.PlaceSong({SineRecord()}, AuditionStream(69, 0));
-  EXPECT_EQ(h.Call(0), fmdrv::kVersion);
-  EXPECT_EQ(h.Call(7), fmdrv::kNotPlaying) << "stop when nothing plays";
+  EXPECT_EQ(h.Call(fmdrv::kGetVersion), fmdrv::kVersion);
+  EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "stop when nothing plays";
   EXPECT_EQ(h.Play(), 0);
   EXPECT_EQ(h.Play(), fmdrv::kAlreadyPlaying) << "play while playing";
-  EXPECT_EQ(h.Call(7), 0);
-  EXPECT_EQ(h.Call(7), fmdrv::kNotPlaying);
+  EXPECT_EQ(h.Call(fmdrv::kStopMusic), 0);
+  EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying);
   for (uint16_t bx : {9, 10, 0x80, 0xFFFF}) EXPECT_EQ(h.Call(bx, 0x1234), fmdrv::kUnknownFunction) << bx;
-  EXPECT_EQ(h.Call(8), 0);
+  EXPECT_EQ(h.Call(fmdrv::kResetDriver), 0);
 }
 
 TEST_F(FmDriverFunctions, StatusByteFollowsPlayMarkerAndEnd) {
@@ -47,7 +48,7 @@ TEST_F(FmDriverFunctions, StatusByteFollowsPlayMarkerAndEnd) {
 }
 
 TEST_F(FmDriverFunctions, ResetStateRegisters) {
-  h.Call(8);
+  h.Call(fmdrv::kResetDriver);
   std::map<uint16_t, uint8_t> last;
   for (const Write& w : h.writes) last[w.reg] = w.value;
   const std::pair<uint16_t, uint8_t> expected[] = {
@@ -90,14 +91,13 @@ TEST_F(FmDriverFunctions, StopKeysOffEveryVoiceAndClearsDrums) {
   h.Play();
   h.Render(int(TickSample(0, 1, fmdrv::kDefaultDivisor)));
   ASSERT_EQ(h.driver.chip().Shadow(0xBD), 0xF0);
-  EXPECT_EQ(h.Call(7), 0);
+  EXPECT_EQ(h.Call(fmdrv::kStopMusic), 0);
   EXPECT_EQ(h.driver.chip().Shadow(0xBD) & 0x1F, 0);
   for (int v = 0; v < 9; ++v) EXPECT_EQ(h.driver.chip().Shadow(uint8_t(0xB0 + v)) & 0x20, 0) << v;
   EXPECT_EQ(h.Status(), 0);
 }
 
 TEST_F(FmDriverFunctions, InstalledDriverAnswersThroughItsInterrupt) {
-  machine::ResetInterrupts();
   fmdrv::InstallDriver(0x81, kRate);
   const machine::FarPointer vector = machine::GetVector(0x81);
   EXPECT_EQ(vector.segment, machine::kFmDriverSegment);
@@ -105,10 +105,10 @@ TEST_F(FmDriverFunctions, InstalledDriverAnswersThroughItsInterrupt) {
   for (int i = 0; i < 5; ++i) signature += char(machine::PeekByte(vector.segment, uint16_t(0x103 + i)));
   EXPECT_EQ(signature, "FMDRV");
   machine::Registers r;
-  r.bx = 0;
+  r.bx = fmdrv::kGetVersion;
   machine::CallInterrupt(0x81, r);
   EXPECT_EQ(r.ax, fmdrv::kVersion);
-  r.bx = 8;
+  r.bx = fmdrv::kResetDriver;
   r.ax = 0x1234;
   machine::CallInterrupt(0x81, r);
   EXPECT_EQ(r.ax, 0);

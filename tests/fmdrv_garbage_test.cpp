@@ -8,7 +8,8 @@
 #include <iterator>
 #include <random>
 
-#include "fmdrv_test_support.h"
+#include "tests/fmdrv_test_support.h"
+#include "tests/machine_fixture.h"
 
 using namespace fmdrv_test;
 
@@ -16,7 +17,7 @@ namespace {
 
 class FmDriverGarbage : public ::testing::Test {
  protected:
-  void SetUp() override { machine::ClearMemory(); }
+  void SetUp() override { test::ResetTestMachine(); }
   void ExpectOnlyFirstRegisterSet() {
     for (const Write& w : h.writes) ASSERT_LT(w.reg, 0x100);
   }
@@ -31,9 +32,9 @@ TEST_F(FmDriverGarbage, RandomBytesPlayWithoutHanging) {
     std::vector<Record> records(3, Record(16));
     for (auto& r : records)
       for (auto& b : r) b = uint8_t(random());
-    h.Call(7);
+    h.Call(fmdrv::kStopMusic);
     h.PlaceSong(records, music);
-    h.Call(4, uint16_t(random()));
+    h.Call(fmdrv::kSetClockRate, uint16_t(random()));
     h.Play();
     h.Render(kRate / 4);
   }
@@ -44,7 +45,7 @@ TEST_F(FmDriverGarbage, TruncatedAuditionStreamsEndOrWait) {
   const std::vector<uint8_t> stream = AuditionStream(60, 0);
   for (size_t cut = 0; cut < stream.size(); ++cut) {
     SCOPED_TRACE(cut);
-    h.Call(7);
+    h.Call(fmdrv::kStopMusic);
     machine::ClearMemory();
     // Behind the cut, memory holds zeros: delta 0, running status, no hang.
     h.PlaceSong({SineRecord()}, std::vector<uint8_t>(stream.begin(), stream.begin() + long(cut)));
@@ -73,8 +74,8 @@ TEST_F(FmDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
   const uint32_t start = machine::kMemorySize - 8;
   const uint8_t music[] = {0x00, 0x90, 0x40, 0x40, 0x00, 0xFF, 0x01, 0x7F};
   for (int i = 0; i < 8; ++i) machine::WriteByte(start + uint32_t(i), music[i]);
-  h.Call(1, kStatusOffset, 0, kStatusSegment);
-  EXPECT_EQ(h.Call(6, 0xFFF8, 0, 0xF000), 0);
+  h.Call(fmdrv::kSetStatusByte, kStatusOffset, 0, kStatusSegment);
+  EXPECT_EQ(h.Call(fmdrv::kPlayMusic, 0xFFF8, 0, 0xF000), 0);
   h.RenderUntilEnd(kRate);
   EXPECT_FALSE(h.driver.playing());
   EXPECT_EQ(h.Status(), 0);
@@ -88,14 +89,9 @@ TEST_F(FmDriverGarbage, DamagedCorpusSongsPlayAsTheirHeadersSay) {
     SCOPED_TRACE(entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    h.Call(7);
+    h.Call(fmdrv::kStopMusic);
     machine::ClearMemory();
-    for (size_t i = 0; i < bytes.size(); ++i) machine::PokeByte(kSongSegment, uint16_t(i), bytes[i]);
-    const auto word = [&](uint16_t at) { return machine::ReadWord(machine::LinearAddress(kSongSegment, at)); };
-    const uint16_t ticks = word(0x0C);
-    if (ticks >= 19) h.Call(4, uint16_t(1193180 / ticks));
-    h.Call(2, word(0x06), word(0x24), kSongSegment);
-    h.Call(6, word(0x08), 0, kSongSegment);
+    PlaceAndStartCmf(h.driver, bytes);
     h.Render(kRate);
   }
   ExpectOnlyFirstRegisterSet();

@@ -27,7 +27,6 @@
 #include <adplug/cmf.h>
 #include <adplug/fprovide.h>
 #include <adplug/opl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +35,8 @@
 #include <iterator>
 #include <map>
 
-#include "fmdrv_test_support.h"
+#include "tests/fmdrv_test_support.h"
+#include "tests/machine_fixture.h"
 
 using namespace fmdrv_test;
 
@@ -149,8 +149,7 @@ std::vector<uint8_t> WithNoteOffsAsZeroVelocity(std::vector<uint8_t> song) {
 
 // Our driver, handed the song the way the editor does it.
 std::vector<NoteOn> DriverNotes(const std::vector<uint8_t>& song) {
-  machine::ClearMemory();
-  for (size_t i = 0; i < song.size(); ++i) machine::PokeByte(kSongSegment, uint16_t(i), song[i]);
+  test::ResetTestMachine();
   DriverHarness h;
   h.driver.chip().set_sounding(false);
   NoteExtractor extractor;
@@ -159,9 +158,7 @@ std::vector<NoteOn> DriverNotes(const std::vector<uint8_t>& song) {
   driver.chip().AddListener([&](uint64_t, uint16_t reg, uint8_t value) {
     extractor.Write(int64_t(driver.ticks_since_play()) - 1, reg, value);
   });
-  h.Call(4, uint16_t(1193180 / WordAt(song, 0x0C)));
-  h.Call(2, WordAt(song, 0x06), WordAt(song, 0x24), kSongSegment);
-  h.Call(6, WordAt(song, 0x08), 0, kSongSegment);
+  PlaceAndStartCmf(driver, song);
   h.RenderUntilEnd(uint64_t(kRate) * 600);
   EXPECT_FALSE(driver.playing()) << "the song ends by itself";
   return extractor.notes;
@@ -239,8 +236,8 @@ TEST_P(FmDriverReference, NotesMatchAdPlugsPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, FmDriverReference,
                          ::testing::Values(Song{"2.CMF", 2562}, Song{"SNDTRACK.CMF", 1952}, Song{"michaeld.cmf", 3073}),
-                         [](const auto& info) {
-                           std::string name = info.param.file;
+                         [](const auto& param_info) {
+                           std::string name = param_info.param.file;
                            name.erase(name.find('.'));
                            return name == "2" ? std::string("Song2") : name;
                          });

@@ -82,11 +82,23 @@ class DriverHarness {
   std::vector<Write> writes;
 };
 
+// A whole CMF file placed at kSongSegment:0 (zeros behind it) and started
+// as the editor starts a song: the header's clock when it fits the timer
+// (19 ticks a second and more), its instrument table, then its music.
+inline void PlaceAndStartCmf(fmdrv::ResidentDriver& driver, const std::vector<uint8_t>& file) {
+  for (size_t i = 0; i < file.size() && i < 0x10000; ++i) machine::PokeByte(kSongSegment, uint16_t(i), file[i]);
+  const auto word = [](uint16_t at) { return machine::ReadWord(machine::LinearAddress(kSongSegment, at)); };
+  const uint16_t ticks = word(0x0C);
+  if (ticks >= 19) driver.Call(fmdrv::kSetClockRate, uint16_t(fmdrv::kTimerClock / ticks));
+  driver.Call(fmdrv::kSetInstrumentTable, word(0x06), word(0x24), kSongSegment);
+  driver.Call(fmdrv::kPlayMusic, word(0x08), 0, kSongSegment);
+}
+
 // The sample at which the k-th timer tick after a play at sample start
 // comes. The timer runs from the driver's start (its divisor set before
 // any sound), so ticks fall at whole samples ceil(j * period / clock).
 inline uint64_t TickSample(uint64_t start, uint64_t k, uint16_t divisor) {
-  const uint64_t period = uint64_t(kRate) * (divisor == 0 ? 65536u : divisor);  // in 1/1193180 samples
+  const uint64_t period = uint64_t(kRate) * (divisor == 0 ? 65536u : divisor);  // in 1/kTimerClock samples
   const uint64_t ticks_before = start * fmdrv::kTimerClock / period;
   return ((ticks_before + k) * period + fmdrv::kTimerClock - 1) / fmdrv::kTimerClock;
 }

@@ -1,10 +1,11 @@
-// The driver's timer in output samples: 1193180 / divisor Hz counted by an
+// The driver's timer in output samples: kTimerClock / divisor Hz counted by an
 // integer sum. The first group plays d0 + 1 ticks after play (the counter
 // starts at d0 and the group runs when it falls below zero); every later
 // group with delta d follows its predecessor by d ticks.
 #include <gtest/gtest.h>
 
-#include "fmdrv_test_support.h"
+#include "tests/fmdrv_test_support.h"
+#include "tests/machine_fixture.h"
 
 using namespace fmdrv_test;
 
@@ -29,7 +30,7 @@ void AppendNumber(std::vector<uint8_t>& out, uint32_t v) {
 class FmDriverTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(FmDriverTiming, GroupsFallOnTheirTickSamples) {
-  machine::ClearMemory();
+  test::ResetTestMachine();
   const TimingCase& c = GetParam();
   DriverHarness h;
   std::vector<uint8_t> music;
@@ -40,7 +41,7 @@ TEST_P(FmDriverTiming, GroupsFallOnTheirTickSamples) {
   }
   music.insert(music.end(), {0x01, 0xFF, 0x2F, 0x00});
   h.PlaceSong({SineRecord()}, music);
-  h.Call(4, c.divisor);
+  h.Call(fmdrv::kSetClockRate, c.divisor);
   h.Render(777);  // play does not start at sample 0
   const uint64_t start = h.driver.chip().sample_position();
   h.Play();
@@ -62,18 +63,18 @@ INSTANTIATE_TEST_SUITE_P(Divisors, FmDriverTiming,
                                            TimingCase{fmdrv::kDefaultDivisor, {3, 200, 1}},  // 64 Hz, two-byte delta
                                            TimingCase{1193, {0, 0x4000, 2}},  // 1000 Hz, three-byte delta
                                            TimingCase{0, {0, 2}}),            // divisor 0 counts 65536
-                         [](const auto& info) { return "Divisor" + std::to_string(info.param.divisor); });
+                         [](const auto& param_info) { return "Divisor" + std::to_string(param_info.param.divisor); });
 
 TEST(FmDriverTimingDrift, TicksOfALongSongStayOnTheSampleGrid) {
   // 96 Hz for thirty simulated seconds: the integer sum neither drifts nor
   // rounds each period on its own (499.96 samples per tick).
-  machine::ClearMemory();
+  test::ResetTestMachine();
   DriverHarness h;
   std::vector<uint8_t> music = {0x00, 0x90, 0x40, 0x40};
   AppendNumber(music, 96 * 30);
   music.insert(music.end(), {0x90, 0x40, 0x00, 0x00, 0xFF, 0x2F, 0x00});
   h.PlaceSong({SineRecord()}, music);
-  h.Call(4, 12428);
+  h.Call(fmdrv::kSetClockRate, 12428);
   h.Play();
   h.RenderUntilEnd(uint64_t(kRate) * 40);
   const auto b0 = h.WritesTo(0xB0);

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "fmdrv_test_support.h"
 #include "platform/fmdrv/note_frequency.h"
 #include "platform/fmdrv/voice_registers.h"
+#include "tests/fmdrv_test_support.h"
+#include "tests/machine_fixture.h"
 
 using namespace fmdrv_test;
 
@@ -43,7 +44,7 @@ TEST(FmDriverNotes, VelocityScalesTheCarrierLevel) {
 
 class FmDriverVoices : public ::testing::Test {
  protected:
-  void SetUp() override { machine::ClearMemory(); }
+  void SetUp() override { test::ResetTestMachine(); }
   void PlayFor(const std::vector<Record>& records, const std::vector<uint8_t>& music, int ticks) {
     h.PlaceSong(records, music);
     h.Play();
@@ -69,7 +70,7 @@ TEST_F(FmDriverVoices, RhythmModeDrumsSetTheirBitsAndOperators) {
       {11, 0x10, 0x10, 6}, {12, 0x08, 0x14, 7}, {13, 0x04, 0x12, 8}, {14, 0x02, 0x15, 8}, {15, 0x01, 0x11, 7}};
   for (const Drum& d : drums) {
     SCOPED_TRACE(int(d.channel));
-    h.Call(8);
+    h.Call(fmdrv::kResetDriver);
     const uint8_t on = uint8_t(0x90 | d.channel), program = uint8_t(0xC0 | d.channel);
     // Rhythm on, program 1 (the record tagged 33h), a hit of key 48 at velocity 127.
     PlayFor(
@@ -140,7 +141,7 @@ TEST_F(FmDriverVoices, TheOldestNoteIsCutWhenAllVoicesSound) {
 }
 
 TEST_F(FmDriverVoices, TransposeShiftsAndClampsKeys) {
-  h.Call(5, uint16_t(-12));
+  h.Call(fmdrv::kTranspose, uint16_t(-12));
   PlayFor({SineRecord()}, {0x00, 0x90, 69, 0x40, 0x00, 0x91, 5, 0x40, 0x40, 0xFF, 0x2F, 0x00}, 1);
   EXPECT_EQ(Reg(0xB0), 0x20 | (3 << 2) | (577 >> 8)) << "A an octave down";
   EXPECT_EQ(Reg(0xA1), 343 & 0xFF) << "key 5 − 12 clamps to key 0";

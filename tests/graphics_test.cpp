@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/graphics.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
 class GraphicsTest : public ::testing::Test {
  protected:
-  void SetUp() override { gfx::ResetForTest(); }
+  void SetUp() override { test::ResetTestMachine(); }
 
   // The pixels of colour c inside the rectangle, row by row as '#' and '.'.
   static std::string Picture(int x1, int y1, int x2, int y2, int c) {
@@ -38,7 +39,7 @@ TEST_F(GraphicsTest, BarsIncludeBothCornersAndAreClipped) {
       {0, 0, 639, 479, 640 * 480},
   };
   for (const auto& c : cases) {
-    gfx::ResetForTest();
+    test::ResetTestMachine();
     gfx::SetFillSolid(gfx::kLightBlue);
     gfx::MoveTo(3, 4);
     gfx::Bar(c.x1, c.y1, c.x2, c.y2);
@@ -74,7 +75,7 @@ TEST_F(GraphicsTest, StripesColourEvenRowsWhereverTheBarIs) {
   gfx::Bar(31, 135, 52, 143);
   for (int y = 135; y <= 143; ++y)
     for (int x = 31; x <= 52; ++x) ASSERT_EQ(gfx::PixelAt(x, y), y % 2 == 0 ? 10 : 0) << x << "," << y;
-  gfx::ResetForTest();
+  test::ResetTestMachine();
   gfx::SetFillPattern({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}, gfx::kLightGreen);
   gfx::Bar(0, 7, 639, 7);
   EXPECT_EQ(Count(10), 0) << "a one-row bar on an odd row is all black";
@@ -90,7 +91,7 @@ TEST_F(GraphicsTest, LinesDrawBothEndsAndMoveThePosition) {
       {0, 0, 3, 3, "#....\n.#...\n..#..\n...#.\n"}, {0, 3, 4, 1, ".....\n...##\n.##..\n#....\n"},
   };
   for (const auto& c : cases) {
-    gfx::ResetForTest();
+    test::ResetTestMachine();
     gfx::SetColour(gfx::kDarkGrey);
     gfx::MoveTo(c.x1, c.y1);
     gfx::LineTo(c.x2, c.y2);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/machine/memory.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 // Bytes 0-35 of the SBI image for a name, written out by hand.
@@ -59,7 +60,7 @@ class InstrumentCopyTest : public ::testing::Test {
   static constexpr uint32_t kSourceLinear = 0x2FFFB;
 
   void SetUp() override {
-    machine::ClearMemory();
+    test::ResetTestMachine();
     for (uint32_t i = 0; i < 16; ++i) machine::WriteByte(kSourceLinear + i, uint8_t(0x10 + i));
     work_record.fill(0xEE);
   }

@@ -1,6 +1,10 @@
 // The machine's interrupt dispatch, the mouse driver and the headless host.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/fmdrv/residency.h"
+#include "platform/graphics/graphics.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/script.h"
@@ -8,6 +12,8 @@
 #include "platform/machine/interrupts.h"
 #include "platform/machine/memory.h"
 #include "platform/mouse/mouse_driver.h"
+#include "tests/machine_fixture.h"
+#include "tests/run_binary.h"
 
 namespace {
 
@@ -27,21 +33,12 @@ std::vector<host::ScriptStep> Parse(const std::string& text) {
 
 class MachineServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    machine::ClearMemory();
-    machine::ResetInterrupts();
-    dos::ClearKeyboard();
-  }
-  void TearDown() override {
-    host::SetHost(nullptr);
-    machine::ResetInterrupts();
-  }
-  host::HeadlessHost& UseScript(const std::string& text) {
-    auto headless = std::make_unique<host::HeadlessHost>(Parse(text));
-    host::HeadlessHost& ref = *headless;
-    host::SetHost(std::move(headless));
-    mouse::InstallDriver();
-    return ref;
+  void SetUp() override { test::ResetTestMachine(); }
+  // A fresh machine on a host following the script, with the mouse driver.
+  static host::HeadlessHost& UseScript(const std::string& text) {
+    machine::Settings settings = test::BareMachine();
+    settings.mouse_driver = true;
+    return test::ResetTestMachine(Parse(text), settings);
   }
 };
 
@@ -150,6 +147,50 @@ TEST(ScriptTest, BadLinesAreReported) {
   ASSERT_EQ(steps.size(), 2u) << "the click becomes a press and a release";
   EXPECT_EQ(steps[0].kind, host::ScriptStep::kPress);
   EXPECT_EQ(steps[1].kind, host::ScriptStep::kRelease);
+}
+
+}  // namespace
+
+namespace {
+
+// Everything one run leaves in the machine is gone after the reset, and
+// the old host was shut down (its captures written) before the new one.
+TEST(MachineResetTest, NothingOfTheRunBeforeIsLeft) {
+  const std::string captures = MakeTemporaryDirectory();
+  machine::Settings busy = test::BareMachine();
+  busy.mouse_driver = true;
+  busy.fm_driver_interrupt = 0x80;
+  busy.capture_directory = captures;
+  test::ResetTestMachine({}, busy);
+
+  machine::WriteByte(0x30000, 0xAB);
+  machine::InstallService(0x60, {0x1234, 0x0010}, [](machine::Registers&) {});
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(captures);
+  WriteFileBytes("SONG.CMF", {1, 2, 3});
+  uint16_t handle = 0;
+  EXPECT_EQ(dos::OpenFile("SONG.CMF", dos::kReadOnly, handle), dos::kNoError);
+  std::filesystem::current_path(previous);
+  dos::PushKeyCode('a');
+  gfx::Init(gfx::kVgaDriver, gfx::kVgaHighMode, "");
+  ASSERT_TRUE(gfx::IsOn());
+  Mouse(1);
+  ASSERT_EQ(mouse::VisibilityLevel(), 0);
+  ASSERT_NE(fmdrv::InstalledDriver(), nullptr);
+
+  test::ResetTestMachine();
+
+  EXPECT_TRUE(std::filesystem::exists(captures + "/audio.wav")) << "the old host wrote its captures";
+  EXPECT_EQ(machine::ReadByte(0x30000), 0);
+  EXPECT_EQ(machine::GetVector(0x60).segment, 0);
+  EXPECT_EQ(machine::GetVector(mouse::kMouseInterrupt).segment, 0) << "the bare machine has no mouse driver";
+  EXPECT_EQ(machine::GetVector(0x80).segment, 0);
+  EXPECT_EQ(fmdrv::InstalledDriver(), nullptr);
+  EXPECT_EQ(dos::CloseFile(handle), dos::kInvalidHandle);
+  EXPECT_FALSE(dos::KeyAvailable());
+  EXPECT_FALSE(gfx::IsOn());
+  EXPECT_EQ(gfx::GetColour(), gfx::kWhite);
+  std::filesystem::remove_all(captures);
 }
 
 }  // namespace

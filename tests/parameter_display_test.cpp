@@ -8,6 +8,7 @@
 #include "editor/editor_state.h"
 #include "platform/graphics/graphics.h"
 #include "song/instrument_record.h"
+#include "tests/machine_fixture.h"
 #include "tests/screen_probe.h"
 
 namespace {
@@ -35,8 +36,9 @@ void SetInstrument(const InstrumentRecord& instrument) {
 
 class ParameterDisplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gfx::ResetForTest();
+  void SetUp() override { FreshEditorScreen(); }
+  static void FreshEditorScreen() {
+    test::ResetTestMachine();
     DrawEditorScreen();
     SetInstrument(InstrumentRecord{});
     instrument_number = 1;
@@ -64,7 +66,7 @@ TEST_F(ParameterDisplayTest, SliderColumnsShowTheStripedBar) {
       {7, 3, kRed, 343, 18},    {10, 1, kLightRed, 83, 322}, {16, 2, 13, 395, 240},
   };
   for (const auto& c : kCases) {
-    SetUp();
+    FreshEditorScreen();
     const Place p = PlaceOf(c.id);
     ASSERT_EQ(p.x - 21, c.x1);
     PaintRect(kMagenta, p.x - 21, p.y - 126, p.x, p.y);
@@ -216,10 +218,10 @@ TEST_F(ParameterDisplayTest, RedrawingAValueLeavesNoTraceOfTheOldOne) {
        {569, 10, 629, 80}},
   };
   for (const Case& c : kCases) {
-    SetUp();
+    FreshEditorScreen();
     c.draw_new();
     gfx::Screen fresh = gfx::Pixels();
-    SetUp();
+    FreshEditorScreen();
     c.draw_old();
     c.draw_new();
     int differing = 0;

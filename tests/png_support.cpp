@@ -1,9 +1,9 @@
 #include "tests/png_support.h"
 
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/host/png_file.h"
+#include "tests/golden.h"
 
 namespace {
 // Palette entry i shows standard colour i.
@@ -13,9 +13,7 @@ std::array<uint8_t, 16> StandardPalette() {
   return palette;
 }
 
-std::string GoldenPath(const std::string& name) {
-  return std::string(KLANGFORMER_SOURCE_DIR) + "/tests/golden/" + name + ".png";
-}
+std::string GoldenPath(const std::string& name) { return test::GoldenPath(name + ".png"); }
 
 // Differing pixels white, equal ones dimmed to dark grey over black.
 gfx::Screen DiffScreen(const gfx::Screen& actual, const gfx::Screen& golden) {
@@ -33,8 +31,7 @@ bool ReadPalettePng(const std::string& path, gfx::Screen& screen) { return host:
 
 ::testing::AssertionResult ScreenMatchesGolden(const std::string& name) {
   const gfx::Screen& actual = gfx::Pixels();
-  const char* update = std::getenv("GOLDEN_UPDATE");
-  if (update && std::string(update) == "1") {
+  if (test::UpdatingGoldens()) {
     if (!WritePalettePng(GoldenPath(name), actual))
       return ::testing::AssertionFailure() << "cannot write " << GoldenPath(name);
     return ::testing::AssertionSuccess();

@@ -11,6 +11,7 @@
 #include "song/song_buffer.h"
 #include "tests/cmf_fixture.h"
 #include "tests/dos_scratch_directory.h"
+#include "tests/machine_fixture.h"
 #include "tests/run_binary.h"
 
 namespace {
@@ -26,8 +27,7 @@ class SongLoadingTest : public DosScratchDirectory {
   }
   // Empty memory, no song buffer yet.
   static void FreshMachine() {
-    machine::ClearMemory();
-    dos::ResetMemoryArena();
+    test::ResetTestMachine();
     song_buffer_allocated = false;
     song_buffer_start = kNilPointer;
   }
@@ -171,7 +171,7 @@ TEST_F(SongLoadingTest, AShortFileEndsWithRunTimeError100) {
 
 TEST_F(SongLoadingTest, MissingFileAndShortMemoryEndWithZero) {
   EXPECT_EXIT(LoadSong("NOSUCH.CMF"), ::testing::ExitedWithCode(0), "");
-  dos::LimitFreeMemory(1000);
+  dos::ResetMemoryArena(1000);
   EXPECT_EXIT(LoadSong("NOSUCH.CMF"), ::testing::ExitedWithCode(0), "");
 }
 

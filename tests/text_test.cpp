@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ constexpr FontSize kAllFonts[] = {
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfx::ResetForTest();
+    test::ResetTestMachine();
     gfx::SetColour(kInk);
     Clear();
   }
@@ -349,7 +350,7 @@ TEST_F(TextTest, TextWritesOnlyTheDrawingColourAndKeepsThePosition) {
   const gfx::Pattern stripes = {0xFF, 0x00, 0xAA, 0x55, 0xF0, 0x0F, 0xCC, 0x33};
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
-    gfx::ResetForTest();
+    test::ResetTestMachine();
     gfx::SetFillPattern(stripes, gfx::kLightBlue);
     gfx::Bar(0, 0, gfx::kScreenWidth - 1, gfx::kScreenHeight - 1);
     std::vector<uint8_t> before = Snapshot();

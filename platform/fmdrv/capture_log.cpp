@@ -1,12 +1,23 @@
 #include "platform/fmdrv/capture_log.h"
 
+#include "platform/fmdrv/driver_interface.h"
+
 namespace fmdrv {
 namespace {
 
 const char* FunctionName(uint16_t bx) {
-  static const char* const kNames[] = {"version",   "status", "instruments", "sysclock", "clock",
-                                       "transpose", "play",   "stop",        "reset"};
-  return bx < 9 ? kNames[bx] : "unknown";
+  switch (bx) {
+    case kGetVersion: return "version";
+    case kSetStatusByte: return "status";
+    case kSetInstrumentTable: return "instruments";
+    case kSetSystemClock: return "sysclock";
+    case kSetClockRate: return "clock";
+    case kTranspose: return "transpose";
+    case kPlayMusic: return "play";
+    case kStopMusic: return "stop";
+    case kResetDriver: return "reset";
+    default: return "unknown";
+  }
 }
 
 }  // namespace

@@ -16,14 +16,12 @@ uint16_t ResidentDriver::Call(uint16_t bx, uint16_t ax, uint16_t cx, uint16_t dx
 void ResidentDriver::Call(machine::Registers& r) {
   const machine::Registers in = r;
   switch (r.bx) {
-    case 0:  // version
-      r.ax = kVersion;
-      break;
-    case 1:  // status byte at DX:AX, set to 0
+    case kGetVersion: r.ax = kVersion; break;
+    case kSetStatusByte:  // set to 0 at once
       status_ = StatusByte{true, r.dx, r.ax};
       status_.Write(0);
       break;
-    case 2: {  // instrument table: CX records (8 bits) at DX:AX
+    case kSetInstrumentTable: {  // only the low 8 bits of CX count
       InstrumentTable table;
       table.built_in = false;
       table.linear = machine::LinearAddress(r.dx, r.ax);
@@ -31,16 +29,12 @@ void ResidentDriver::Call(machine::Registers& r) {
       voices_.set_table(table);
       break;
     }
-    case 3:  // system clock: the host's clock stands in for the PC timer
+    case kSetSystemClock:  // the host's clock stands in for the PC timer
       break;
-    case 4:  // driver clock: timer divisor
-      SetDivisor(r.ax);
-      break;
-    case 5:  // transpose by AX semitones (signed)
-      voices_.set_transpose(int16_t(r.ax));
-      break;
-    case 6: Play(r); break;
-    case 7:
+    case kSetClockRate: SetDivisor(r.ax); break;
+    case kTranspose: voices_.set_transpose(int16_t(r.ax)); break;
+    case kPlayMusic: Play(r); break;
+    case kStopMusic:
       if (!sequencer_.playing()) {
         r.ax = kNotPlaying;
       } else {
@@ -48,7 +42,7 @@ void ResidentDriver::Call(machine::Registers& r) {
         r.ax = 0;
       }
       break;
-    case 8:
+    case kResetDriver:
       if (sequencer_.playing()) status_.Write(0);
       Reset();
       r.ax = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/fmdrv/capture_log.h"
+#include "platform/fmdrv/driver_interface.h"
 #include "platform/fmdrv/opl_chip.h"
 #include "platform/fmdrv/sequencer.h"
 #include "platform/fmdrv/voices.h"
@@ -16,14 +17,7 @@
 
 namespace fmdrv {
 
-constexpr uint32_t kTimerClock = 1193180;    // the PC timer's input, Hz
 constexpr uint16_t kDefaultDivisor = 18643;  // 64 ticks per second
-
-// Answers in AX.
-constexpr uint16_t kVersion = 0x0114;
-constexpr uint16_t kAlreadyPlaying = 0xFFFE;
-constexpr uint16_t kNotPlaying = 0xFFFD;
-constexpr uint16_t kUnknownFunction = 0xFFFF;
 
 class ResidentDriver : public host::AudioSource {
  public:

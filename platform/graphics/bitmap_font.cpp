@@ -29,7 +29,7 @@ int FindGlyph(char32_t unicode) {
 const uint8_t* GlyphRows(uint8_t code) {
   static const std::array<int, 256> glyph_of_code = [] {
     std::array<int, 256> table{};
-    for (int code = 0; code < 256; ++code) table[size_t(code)] = FindGlyph(machine::Cp437ToUnicode(uint8_t(code)));
+    for (int c = 0; c < 256; ++c) table[size_t(c)] = FindGlyph(machine::Cp437ToUnicode(uint8_t(c)));
     return table;
   }();
   int glyph = glyph_of_code[code];

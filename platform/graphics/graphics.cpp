@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/host/host.h"
+#include "platform/graphics/display.h"
 
 namespace gfx {
 namespace {
@@ -11,6 +11,7 @@ namespace {
 constexpr std::array<uint8_t, 16> kStandardPalette = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 struct Layer {
+  Display* display = nullptr;
   Screen screen{};
   State state;
   std::array<uint8_t, 16> palette = kStandardPalette;
@@ -19,6 +20,8 @@ struct Layer {
   uint64_t version = 0;
 };
 
+// The one graphics card. Written only by the operations of this file;
+// ResetGraphics (the machine's reset) puts it back.
 Layer layer;
 
 void Changed() { ++layer.version; }
@@ -71,7 +74,7 @@ void Init(int driver, int mode, const std::string& /*driver_path*/) {
     layer.result = kInvalidMode;
     return;
   }
-  if (!host::CurrentHost().OpenDisplay()) {
+  if (!layer.display || !layer.display->OpenDisplay()) {
     layer.result = kNotDetected;
     return;
   }
@@ -89,7 +92,7 @@ int Result() { return std::exchange(layer.result, kOk); }
 void Close() {
   if (!layer.on) return;
   layer.on = false;
-  host::CurrentHost().CloseDisplay();
+  if (layer.display) layer.display->CloseDisplay();
 }
 
 bool IsOn() { return layer.on; }
@@ -184,9 +187,12 @@ std::array<uint8_t, 3> StandardRgb(int colour) {
 
 uint64_t ScreenVersion() { return layer.version; }
 
-void ResetForTest() {
+void ResetGraphics(Display* display) {
+  // The version keeps growing so that a host never mistakes the fresh
+  // screen for one it has already shown.
   uint64_t version = layer.version;
   layer = Layer{};
+  layer.display = display;
   layer.version = version + 1;
 }
 

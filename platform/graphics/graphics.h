@@ -1,16 +1,15 @@
 // The graphics layer: a 640 x 480 screen of 16 palette colours with the
 // drawing state and operations the program uses. The screen is a plain
-// buffer of palette indices; the host shows it.
+// buffer of palette indices (screen.h); the host shows it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace gfx {
+#include "platform/graphics/screen.h"
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+namespace gfx {
 
 // The request the program makes: VGA, 640 x 480 x 16.
 constexpr int kVgaDriver = 9;
@@ -47,7 +46,6 @@ enum HorizontalJustify : int { kLeftText = 0, kCentreText = 1, kRightText = 2 };
 enum VerticalJustify : int { kBottomText = 0, kCentreVertical = 1, kTopText = 2 };
 
 using Pattern = std::array<uint8_t, 8>;
-using Screen = std::array<uint8_t, kScreenWidth * kScreenHeight>;
 
 // --- Resources and modes --------------------------------------------------
 // Make the linked display driver / a linked stroked font known; a negative
@@ -103,18 +101,5 @@ void OutTextXY(int x, int y, const std::string& text);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 void PutPixel(int x, int y, Colour colour);  // clipped to the screen
-
-// --- What the host reads -----------------------------------------------
-const Screen& Pixels();
-uint8_t PixelAt(int x, int y);
-// Palette entry e shows the standard colour Palette()[e].
-const std::array<uint8_t, 16>& Palette();
-// Standard VGA colour values for the 16 colours.
-std::array<uint8_t, 3> StandardRgb(int colour);
-// Grows on every change of the screen or the palette.
-uint64_t ScreenVersion();
-
-// Puts the layer back into its state before initialisation (tests).
-void ResetForTest();
 
 }  // namespace gfx

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/screen.h"
 #include "platform/host/png_file.h"
 #include "platform/host/wav_file.h"
 #include "platform/machine/dos.h"

@@ -1,15 +1,18 @@
 #include "platform/host/host.h"
 
-#include "platform/host/headless_host.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace host {
 namespace {
 
+// Written by SetHost only.
 std::unique_ptr<Host>& TheHost() {
   static std::unique_ptr<Host> the_host;
   return the_host;
 }
 
+// Written by SetCaptureDirectory only (the machine's reset).
 std::string& TheCaptureDirectory() {
   static std::string directory;
   return directory;
@@ -18,10 +21,14 @@ std::string& TheCaptureDirectory() {
 }  // namespace
 
 Host& CurrentHost() {
-  // Until the machine boots a host of its own choice, a silent headless one.
-  if (!TheHost()) TheHost() = std::make_unique<HeadlessHost>(std::vector<ScriptStep>{});
+  if (!TheHost()) {
+    std::fputs("klangformer machine: no host installed (the machine was not reset)\n", stderr);
+    std::abort();
+  }
   return *TheHost();
 }
+
+bool HasHost() { return TheHost() != nullptr; }
 
 void SetHost(std::unique_ptr<Host> host) {
   if (TheHost()) TheHost()->Shutdown();

@@ -1,12 +1,15 @@
 // What the machine runs on: a window with mouse, keyboard and sound, or a
-// headless stand-in driven by a script. The machine's services (graphics
-// init and close, the mouse driver, the FM driver's sound) reach the host
-// only through this interface.
+// headless stand-in driven by a script. The machine's services (the mouse
+// driver, the FM driver's sound) reach the host only through this
+// interface; graphics reaches it only as its Display, and the host reads
+// the screen through screen.h.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/graphics/display.h"
 
 namespace host {
 
@@ -25,14 +28,10 @@ class AudioSource {
   virtual void Render(int16_t* samples, int frames) = 0;
 };
 
-class Host {
+// OpenDisplay and CloseDisplay (from gfx::Display) switch the graphics
+// mode's window on and off; opening fails without a display.
+class Host : public gfx::Display {
  public:
-  virtual ~Host() = default;
-
-  // Graphics mode on and off. Opening fails without a display.
-  virtual bool OpenDisplay() = 0;
-  virtual void CloseDisplay() = 0;
-
   // The mouse driver's view: pumps events, shows the screen when it
   // changed, and waits a little when nothing happened.
   virtual MouseState ReadMouse() = 0;
@@ -52,9 +51,12 @@ class Host {
   virtual void Shutdown() = 0;
 };
 
-// The host of this run, chosen by KLANGFORMER_HOST (default: the window).
+// The host of this run, installed by the machine's reset. Asking before
+// one is installed is a fault of the caller and ends the process.
 Host& CurrentHost();
-// Replaces the host (tests, tools); the old one is shut down.
+bool HasHost();
+// Replaces the host (the machine's reset); the old one is shut down
+// first, so its captures are written before the new one starts.
 void SetHost(std::unique_ptr<Host> host);
 
 // The folder where this run's captures go (screens, audio.wav, opl.log,

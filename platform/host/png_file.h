@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/screen.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/screen.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
 

@@ -67,9 +67,9 @@ bool IsShortName(const std::string& name);
 // failure BX = the largest block available and the error code is returned.
 uint16_t AllocateMemory(uint16_t& paragraphs_bx, uint16_t& segment_ax);
 uint16_t FreeMemory(uint16_t segment_es);
-// A fresh memory arena (tests); the limit is the free paragraphs to offer.
-void ResetMemoryArena();
-void LimitFreeMemory(uint16_t paragraphs);
+// A fresh memory arena offering free_paragraphs (at most all conventional
+// memory above the program).
+void ResetMemoryArena(uint32_t free_paragraphs);
 
 // --- Interrupt vectors (function 35h) ------------------------------------
 machine::FarPointer GetInterruptVector(uint8_t number);
@@ -93,6 +93,7 @@ using ExitHook = void (*)();
 // Called, last added first, before the process ends (hosts write their
 // captures and close their windows here).
 void AddExitHook(ExitHook hook);
+void ClearExitHooks();
 [[noreturn]] void EndProgram(int exit_code);
 // The run-time library's report of an unhandled file error: prints
 // "Runtime error N at SSSS:OOOO." and ends with exit code N. site is an

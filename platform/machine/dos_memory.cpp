@@ -2,12 +2,8 @@
 // video area, handed out in paragraphs (16 bytes), first fit. Unlike DOS
 // we keep the block list beside the memory instead of in arena headers
 // inside it, so a program that overwrites memory cannot break the list.
-//
-// KLANGFORMER_DOS_MEMORY (free paragraphs, decimal), read once, lets a
-// run of the real program find less memory than the machine has.
-#include <cstdlib>
-#include <optional>
-#include <string>
+// The machine's reset sizes the arena (a run may find less memory than
+// the machine has).
 #include <vector>
 
 #include "platform/machine/dos.h"
@@ -24,22 +20,11 @@ struct MemoryBlock {
   bool in_use = false;
 };
 
-// Blocks in address order, covering the arena without gaps.
+// Blocks in address order, covering the arena without gaps. Written by
+// AllocateMemory, FreeMemory and ResetMemoryArena only.
 std::vector<MemoryBlock> memory_blocks;
+// False until the first reset or request makes the arena.
 bool memory_arena_ready = false;
-std::optional<uint32_t> configured_paragraphs;
-
-uint32_t ConfiguredParagraphs() {
-  if (!configured_paragraphs) {
-    configured_paragraphs = kConventionalParagraphs;
-    if (const char* text = std::getenv("KLANGFORMER_DOS_MEMORY"); text != nullptr && *text != '\0') {
-      char* end = nullptr;
-      unsigned long value = std::strtoul(text, &end, 10);
-      if (*end == '\0' && text[0] != '-' && value < kConventionalParagraphs) configured_paragraphs = uint32_t(value);
-    }
-  }
-  return *configured_paragraphs;
-}
 
 void MakeArena(uint32_t paragraphs) {
   memory_blocks.clear();
@@ -49,7 +34,7 @@ void MakeArena(uint32_t paragraphs) {
 }
 
 void EnsureArena() {
-  if (!memory_arena_ready) MakeArena(ConfiguredParagraphs());
+  if (!memory_arena_ready) MakeArena(kConventionalParagraphs);
 }
 
 // Joins every run of neighbouring free blocks into one.
@@ -103,8 +88,6 @@ uint16_t FreeMemory(uint16_t segment_es) {
   return kInvalidBlock;
 }
 
-void ResetMemoryArena() { MakeArena(ConfiguredParagraphs()); }
-
-void LimitFreeMemory(uint16_t paragraphs) { MakeArena(paragraphs); }
+void ResetMemoryArena(uint32_t free_paragraphs) { MakeArena(free_paragraphs); }
 
 }  // namespace dos

@@ -8,6 +8,7 @@
 
 namespace dos {
 namespace {
+// Added by boot (the host's shutdown), run and emptied by EndProgram.
 std::vector<ExitHook> exit_hooks;
 
 std::string Hex4(uint16_t value) {
@@ -18,6 +19,8 @@ std::string Hex4(uint16_t value) {
 }  // namespace
 
 void AddExitHook(ExitHook hook) { exit_hooks.push_back(hook); }
+
+void ClearExitHooks() { exit_hooks.clear(); }
 
 void EndProgram(int exit_code) {
   // Each hook is taken off before it runs, so a hook that ends the

@@ -1,0 +1,31 @@
+#include "platform/machine_reset.h"
+
+#include "platform/fmdrv/residency.h"
+#include "platform/graphics/display.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/dos.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/memory.h"
+#include "platform/mouse/mouse_driver.h"
+
+namespace machine {
+
+void ResetMachine(std::unique_ptr<host::Host> host, const Settings& settings) {
+  fmdrv::Uninstall();
+  gfx::Close();
+  host::SetHost(std::move(host));
+  host::SetCaptureDirectory(settings.capture_directory);
+
+  ClearMemory();
+  ResetInterrupts();
+  dos::CloseAllFiles();
+  dos::ClearExitHooks();
+  dos::ResetMemoryArena(settings.dos_memory_paragraphs);
+  dos::ClearKeyboard();
+
+  gfx::ResetGraphics(&host::CurrentHost());
+  if (settings.mouse_driver) mouse::InstallDriver();
+  if (settings.fm_driver_interrupt) fmdrv::Install(*settings.fm_driver_interrupt);
+}
+
+}  // namespace machine

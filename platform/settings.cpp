@@ -1,0 +1,88 @@
+#include "platform/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace machine {
+namespace {
+
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// A whole unsigned number in base, nothing before or after it.
+std::optional<unsigned long> WholeNumber(const std::string& text, int base) {
+  if (text.empty() || text.front() == '-' || text.front() == '+' || text.front() == ' ') return std::nullopt;
+  char* end = nullptr;
+  unsigned long value = std::strtoul(text.c_str(), &end, base);
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+// "none", a decimal number, or hexadecimal as 0x90 or 90h.
+std::optional<std::optional<uint8_t>> DriverInterrupt(std::string value) {
+  if (value.empty()) return std::optional<uint8_t>{fmdrv::kDefaultInterrupt};
+  if (value == "none") return std::optional<uint8_t>{};
+  int base = 10;
+  if (value.back() == 'h' || value.back() == 'H') {
+    value.pop_back();
+    base = 16;
+  } else if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+    value.erase(0, 2);
+    base = 16;
+  }
+  auto number = WholeNumber(value, base);
+  if (!number || *number > 255) return std::nullopt;
+  return std::optional<uint8_t>{uint8_t(*number)};
+}
+
+}  // namespace
+
+std::optional<std::string> ParseSettings(SettingLookup lookup, Settings& settings) {
+  settings = Settings{};
+
+  std::string host = lookup("KLANGFORMER_HOST");
+  if (host == "headless") {
+    settings.host = Settings::HostKind::kHeadless;
+  } else if (!host.empty() && host != "window" && host != "sdl") {
+    return "KLANGFORMER_HOST takes 'headless' or 'window', not '" + host + "'";
+  }
+
+  settings.script_path = lookup("KLANGFORMER_SCRIPT");
+  settings.capture_directory = lookup("KLANGFORMER_CAPTURE");
+
+  std::string fmdrv = lookup("KLANGFORMER_FMDRV");
+  auto interrupt = DriverInterrupt(fmdrv);
+  if (!interrupt)
+    return "KLANGFORMER_FMDRV takes 'none' or an interrupt number 0-255 (80h, 0x80, 128), not '" + fmdrv + "'";
+  settings.fm_driver_interrupt = *interrupt;
+
+  std::string mouse = lookup("KLANGFORMER_MOUSE");
+  if (mouse == "none") {
+    settings.mouse_driver = false;
+  } else if (!mouse.empty()) {
+    return "KLANGFORMER_MOUSE takes 'none' or nothing, not '" + mouse + "'";
+  }
+
+  std::string memory = lookup("KLANGFORMER_DOS_MEMORY");
+  if (!memory.empty()) {
+    auto paragraphs = WholeNumber(memory, 10);
+    if (!paragraphs || *paragraphs > kAllConventionalParagraphs)
+      return "KLANGFORMER_DOS_MEMORY takes a number of paragraphs 0-" + std::to_string(kAllConventionalParagraphs) +
+             ", not '" + memory + "'";
+    settings.dos_memory_paragraphs = uint32_t(*paragraphs);
+  }
+  return std::nullopt;
+}
+
+Settings ReadSettings() {
+  Settings settings;
+  if (auto error = ParseSettings(FromEnvironment, settings)) {
+    std::fprintf(stderr, "klangformer machine: %s\n", error->c_str());
+    std::exit(64);
+  }
+  return settings;
+}
+
+}  // namespace machine
