@@ -4,6 +4,7 @@
 // group with delta d follows its predecessor by d ticks.
 #include <gtest/gtest.h>
 
+#include "song/midi_number.h"
 #include "tests/fmdrv_test_support.h"
 #include "tests/machine_fixture.h"
 
@@ -16,17 +17,6 @@ struct TimingCase {
   std::vector<uint32_t> deltas;  // before each note-on group
 };
 
-// Delta times as MIDI variable-length numbers.
-void AppendNumber(std::vector<uint8_t>& out, uint32_t v) {
-  uint8_t bytes[4];
-  int n = 0;
-  do {
-    bytes[n++] = uint8_t(v & 0x7F);
-    v >>= 7;
-  } while (v && n < 4);
-  for (int i = n - 1; i >= 0; --i) out.push_back(uint8_t(bytes[i] | (i ? 0x80 : 0)));
-}
-
 class FmDriverTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(FmDriverTiming, GroupsFallOnTheirTickSamples) {
@@ -35,7 +25,7 @@ TEST_P(FmDriverTiming, GroupsFallOnTheirTickSamples) {
   DriverHarness h;
   std::vector<uint8_t> music;
   for (size_t i = 0; i < c.deltas.size(); ++i) {
-    AppendNumber(music, c.deltas[i]);
+    AppendMidiNumber(music, c.deltas[i]);
     // Each group: a note on voice i's channel, so each writes one B0h key-on.
     music.insert(music.end(), {uint8_t(0x90 | i), uint8_t(60 + i), 0x40});
   }
@@ -71,7 +61,7 @@ TEST(FmDriverTimingDrift, TicksOfALongSongStayOnTheSampleGrid) {
   test::ResetTestMachine();
   DriverHarness h;
   std::vector<uint8_t> music = {0x00, 0x90, 0x40, 0x40};
-  AppendNumber(music, 96 * 30);
+  AppendMidiNumber(music, 96 * 30);
   music.insert(music.end(), {0x90, 0x40, 0x00, 0x00, 0xFF, 0x2F, 0x00});
   h.PlaceSong({SineRecord()}, music);
   h.Call(fmdrv::kSetClockRate, 12428);

@@ -10,10 +10,13 @@ namespace fmdrv {
 namespace {
 
 constexpr char kSignature[] = "FMDRV";
+// The three below are written by InstallDriver and Uninstall only.
+// The interrupt the driver sits at, -1 when none.
 int installed_at = -1;
 // Lives as long as it is resident; it is never destroyed behind the back
 // of a host audio thread that may still pull samples at exit.
 ResidentDriver* resident = nullptr;
+// The host whose audio lock every call holds (none for tools and tests).
 host::Host* lock_host = nullptr;
 
 void Service(machine::Registers& r) {

@@ -50,6 +50,8 @@ HandleEntry StandardDevice(int handle) {
   return entry;
 }
 
+// The process's handles. Written by the open, create and close calls and
+// CloseAllFiles; reads and writes move only their entry's buffer.
 std::array<HandleEntry, kHandleCount> handle_table = [] {
   std::array<HandleEntry, kHandleCount> table{};
   for (int handle = 0; handle < kFirstFileHandle; ++handle) table[handle] = StandardDevice(handle);

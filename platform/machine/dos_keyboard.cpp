@@ -5,6 +5,8 @@
 
 namespace dos {
 namespace {
+// The BIOS key buffer: filled by the host (PushKeyCode), emptied by
+// ReadKey and ClearKeyboard.
 std::deque<uint8_t> key_codes;
 }  // namespace
 

@@ -6,7 +6,8 @@
 
 namespace machine {
 namespace {
-// Services by the linear address of their code.
+// Services by the linear address of their code. Written by InstallService,
+// RemoveService and ResetInterrupts.
 std::map<uint32_t, InterruptService>& Services() {
   static std::map<uint32_t, InterruptService> services;
   return services;

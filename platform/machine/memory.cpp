@@ -5,6 +5,8 @@
 
 namespace machine {
 namespace {
+// The PC's first megabyte. Written through WriteByte and WriteWord by
+// everyone; cleared by ClearMemory (the machine's reset).
 std::array<uint8_t, kMemorySize> memory{};
 }  // namespace
 

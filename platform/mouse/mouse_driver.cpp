@@ -7,6 +7,8 @@
 namespace mouse {
 namespace {
 
+// The pointer's visibility level (shown at 0). Written by functions 0-2
+// and InstallDriver.
 int visibility_level = -1;
 
 void ShowLevel() { host::CurrentHost().SetPointerVisible(visibility_level == 0); }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "song/midi_number.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -232,18 +234,6 @@ void ScoreSection(Score& score, int section) {
   }
 }
 
-// MIDI variable-length number: 7 bits a byte, high bits first, bit 7 set
-// on every byte but the last.
-void AppendDeltaTime(Bytes& out, uint32_t ticks) {
-  uint8_t groups[4];
-  int count = 0;
-  do {
-    groups[count++] = uint8_t(ticks & 0x7F);
-    ticks >>= 7;
-  } while (ticks != 0 && count < 4);
-  for (int i = count - 1; i >= 0; --i) out.push_back(uint8_t(groups[i] | (i > 0 ? 0x80 : 0)));
-}
-
 Bytes MusicBlock() {
   Score score;
   score.ChangeProgram(kBassChannel, kBass, 0);
@@ -257,7 +247,7 @@ Bytes MusicBlock() {
   Bytes music;
   int previous = 0;
   for (const Event& event : score.events) {
-    AppendDeltaTime(music, uint32_t(event.tick - previous));
+    AppendMidiNumber(music, uint32_t(event.tick - previous));
     music.insert(music.end(), event.bytes.begin(), event.bytes.end());
     previous = event.tick;
   }
