@@ -28,8 +28,6 @@ Host& CurrentHost() {
   return *TheHost();
 }
 
-bool HasHost() { return TheHost() != nullptr; }
-
 void SetHost(std::unique_ptr<Host> host) {
   if (TheHost()) TheHost()->Shutdown();
   TheHost() = std::move(host);

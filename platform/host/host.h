@@ -54,7 +54,6 @@ class Host : public gfx::Display {
 // The host of this run, installed by the machine's reset. Asking before
 // one is installed is a fault of the caller and ends the process.
 Host& CurrentHost();
-bool HasHost();
 // Replaces the host (the machine's reset); the old one is shut down
 // first, so its captures are written before the new one starts.
 void SetHost(std::unique_ptr<Host> host);
