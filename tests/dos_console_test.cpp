@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,36 @@ TEST(DosKeyboard, CodesComeInTheOrderTheyWerePushed) {
   dos::ClearKeyboard();
   EXPECT_FALSE(dos::KeyAvailable());
   EXPECT_EQ(dos::ReadKey(), 0);
-  for (uint8_t code : {uint8_t('a'), uint8_t(0), uint8_t(83), uint8_t('1')}) dos::PushKeyCode(code);
+  dos::PushKeyCodes({'a', 0, 83, '1'});
   for (uint8_t code : {uint8_t('a'), uint8_t(0), uint8_t(83)}) {
     ASSERT_TRUE(dos::KeyAvailable());
     EXPECT_EQ(dos::ReadKey(), code);
   }
   dos::ClearKeyboard();
   EXPECT_FALSE(dos::KeyAvailable());
+}
+
+TEST(DosKeyboard, TheBufferHoldsFifteenKeysAndDropsTheRest) {
+  dos::ClearKeyboard();
+  // Fourteen letters and an extended key fill it; an extended key counts
+  // as one key, its two codes read one by one.
+  for (int i = 0; i < 14; ++i) dos::PushKey(uint8_t('a' + i));
+  dos::PushExtendedKey(83);
+  dos::PushKey('z');
+  dos::PushExtendedKey(71);
+  std::vector<uint8_t> read;
+  while (dos::KeyAvailable()) read.push_back(dos::ReadKey());
+  std::vector<uint8_t> expected;
+  for (int i = 0; i < 14; ++i) expected.push_back(uint8_t('a' + i));
+  expected.insert(expected.end(), {0, 83});
+  EXPECT_EQ(read, expected);
+  // Once read, the buffer takes keys again; the owed scan code of a read
+  // 0 is still handed out when the buffer is full behind it.
+  for (int i = 0; i < 15; ++i) dos::PushExtendedKey(uint8_t(59 + i));
+  EXPECT_EQ(dos::ReadKey(), 0);
+  dos::PushKey('x');
+  EXPECT_EQ(dos::ReadKey(), 59);
+  dos::ClearKeyboard();
 }
 
 // Exit hooks write here, so that the order they ran in can be seen.

@@ -38,9 +38,7 @@ MouseState HeadlessHost::ReadMouse() {
         return state_;
       case ScriptStep::kPress: state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)}; return state_;
       case ScriptStep::kRelease: state_.buttons = 0; return state_;
-      case ScriptStep::kKeys:
-        for (uint8_t code : step.keys) dos::PushKeyCode(code);
-        return state_;
+      case ScriptStep::kKeys: dos::PushKeyCodes(step.keys); return state_;
       case ScriptStep::kShot: TakeShot(step.name); return state_;
       case ScriptStep::kWait:
         if (step.milliseconds == 0) continue;

@@ -21,37 +21,6 @@ constexpr Uint32 kIdleWaitMs = 5;
 constexpr Uint32 kLongIdleWaitMs = 50;
 constexpr int kReadsBeforeLongWait = 40;
 
-// PC scan codes of the extended keys, delivered as 0 and then the code.
-int ExtendedScanCode(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_DELETE: return 83;
-    case SDLK_INSERT: return 82;
-    case SDLK_HOME: return 71;
-    case SDLK_END: return 79;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_UP: return 72;
-    case SDLK_DOWN: return 80;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    default:
-      if (key >= SDLK_F1 && key <= SDLK_F10) return 59 + int(key - SDLK_F1);
-      return -1;
-  }
-}
-
-// Keys that give a control character rather than text.
-int ControlCode(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_ESCAPE: return 27;
-    default: return -1;
-  }
-}
-
 // SDL falls back to drivers that show nothing when there is no display;
 // those count as no display unless asked for by name.
 bool HasRealDisplay() {
@@ -64,6 +33,32 @@ bool HasRealDisplay() {
 }
 
 }  // namespace
+
+bool PcKeyOfPress(SDL_Keycode key, PcKey& pc) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: pc = {false, 13}; return true;
+    case SDLK_BACKSPACE: pc = {false, 8}; return true;
+    case SDLK_TAB: pc = {false, 9}; return true;
+    case SDLK_ESCAPE: pc = {false, 27}; return true;
+    case SDLK_DELETE: pc = {true, 83}; return true;
+    case SDLK_INSERT: pc = {true, 82}; return true;
+    case SDLK_HOME: pc = {true, 71}; return true;
+    case SDLK_END: pc = {true, 79}; return true;
+    case SDLK_PAGEUP: pc = {true, 73}; return true;
+    case SDLK_PAGEDOWN: pc = {true, 81}; return true;
+    case SDLK_UP: pc = {true, 72}; return true;
+    case SDLK_LEFT: pc = {true, 75}; return true;
+    case SDLK_RIGHT: pc = {true, 77}; return true;
+    case SDLK_DOWN: pc = {true, 80}; return true;
+    default:
+      if (key >= SDLK_F1 && key <= SDLK_F10) {
+        pc = {true, uint8_t(59 + (key - SDLK_F1))};
+        return true;
+      }
+      return false;
+  }
+}
 
 SdlHost::SdlHost() { OpenAudio(); }
 
@@ -163,16 +158,12 @@ void SdlHost::SetPointerVisible(bool visible) {
 }
 
 void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
-  int control = ControlCode(key.keysym.sym);
-  if (control >= 0) {
-    dos::PushKeyCode(uint8_t(control));
-    return;
-  }
-  int scan = ExtendedScanCode(key.keysym.sym);
-  if (scan >= 0) {
-    dos::PushKeyCode(0);
-    dos::PushKeyCode(uint8_t(scan));
-  }
+  PcKey pc;
+  if (!PcKeyOfPress(key.keysym.sym, pc)) return;
+  if (pc.extended)
+    dos::PushExtendedKey(pc.code);
+  else
+    dos::PushKey(pc.code);
 }
 
 bool SdlHost::HandleEvent(const SDL_Event& event) {
@@ -198,7 +189,7 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
       return true;
     }
     case SDL_TEXTINPUT:
-      for (char c : machine::Utf8ToCp437(event.text.text)) dos::PushKeyCode(uint8_t(c));
+      for (char c : machine::Utf8ToCp437(event.text.text)) dos::PushKey(uint8_t(c));
       return true;
     case SDL_KEYDOWN: HandleKey(event.key); return true;
     case SDL_WINDOWEVENT:

@@ -13,6 +13,18 @@
 
 namespace host {
 
+// The PC key that a key press gives when it gives no text: a control
+// character (Enter 13, Backspace 8, Tab 9, Escape 27) or an extended key,
+// read as 0 and then its scan code (Del 83, Ins 82, Home 71, End 79, PgUp
+// 73, PgDn 81, arrows 72/75/77/80, F1-F10 59-68). Printable characters
+// arrive as text and become their code page 437 codes. False for a key
+// that gives nothing.
+struct PcKey {
+  bool extended = false;
+  uint8_t code = 0;  // the character code, or the scan code when extended
+};
+bool PcKeyOfPress(SDL_Keycode key, PcKey& pc);
+
 class SdlHost : public Host {
  public:
   static constexpr int kRate = 48000;

@@ -41,6 +41,25 @@ uint16_t WriteFileByte(uint16_t handle, uint8_t value, uint16_t& bytes_written);
 // Closes every open handle (the end of a process; used by tests too).
 void CloseAllFiles();
 
+// --- Names (functions 41h, 43h, 56h) -------------------------------------
+// The attribute of a file or directory (kAttribute... below).
+// kFileNotFound when there is none, kPathNotFound for a name DOS rejects.
+uint16_t GetFileAttributes(const std::string& name, uint8_t& attribute);
+uint16_t DeleteFile(const std::string& name);
+// Renames the file source to target, replacing a file of that name in the
+// same step, so that either the old or the new file stands there at every
+// moment. The replaced file keeps its stored name, whatever the case of
+// target. A read-only target or a directory is kAccessDenied.
+uint16_t ReplaceFile(const std::string& source, const std::string& target);
+
+// --- Disk faults, for tests ------------------------------------------------
+// The room left on the disk: writes to files store bytes until it is used
+// up and then nothing, as on a full disk. Negative: no limit (the start).
+void LimitDiskSpace(int64_t bytes);
+// The next close of a file fails with error once the handle is released,
+// as a close whose buffers cannot be written does; 0: closes succeed.
+void FailNextClose(uint16_t error);
+
 // --- Directory search (functions 4Eh, 4Fh) -------------------------------
 // DOS keeps the state of a search in the disk transfer area; this is ours.
 struct SearchRecord {
@@ -84,8 +103,15 @@ void ConsoleWriteLine(const std::string& cp437);
 // key 0 and, at the next read, its scan code.
 bool KeyAvailable();
 uint8_t ReadKey();
-// The host feeds the buffer.
-void PushKeyCode(uint8_t code);
+// The host feeds the buffer one key at a time: an ordinary key by its
+// character code, an extended key by its scan code. The buffer holds
+// kKeyBufferSize keys; further keys are dropped until it is read.
+constexpr size_t kKeyBufferSize = 15;
+void PushKey(uint8_t code);
+void PushExtendedKey(uint8_t scan_code);
+// Codes as the read-key service gives them: a 0 and the code after it
+// make one extended key (a 0 at the end, the key of scan code 0).
+void PushKeyCodes(const std::vector<uint8_t>& codes);
 void ClearKeyboard();
 
 // --- Ending the program (function 4Ch) -----------------------------------
