@@ -123,14 +123,15 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadAndWaitsForTheirTime) {
 TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {
   // A closed window clicks the dialogs' " Abbruch " (an empty spot of the
   // editor), then the editor's Exit, over and over; steps after "close"
-  // never run.
+  // never run. It releases on " Abbruch " as well, wherever the button was
+  // held, so that a release never answers the overwrite question with yes.
   UseScript("press 100 100\nclose\nmove 1 1\n");
   Mouse(3);
   struct Read {
     uint16_t buttons, x, y;
   } expected[] = {
-      {0, 100, 100}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
-      {0, 600, 466}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
+      {0, 570, 290}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
+      {0, 570, 290}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
   };
   for (const auto& e : expected) {
     machine::Registers r = Mouse(3);

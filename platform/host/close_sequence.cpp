@@ -11,12 +11,15 @@ constexpr int16_t kExitX = 600, kExitY = 466;
 
 }  // namespace
 
-MouseState CloseSequence::Next(MouseState current) {
-  // release, cancel press, release, exit press, release, ...
+MouseState CloseSequence::Next(MouseState /*current*/) {
+  // release, cancel press, release, exit press, release, ... Every release
+  // happens on " Abbruch " too: the overwrite question is decided by the
+  // position of a release, and a release where the user's button was held
+  // (on " ok ", say) would accept. The editor looks only at presses.
   int phase = reads_++ % 4;
   switch (phase) {
     case 0:
-    case 2: return MouseState{0, current.x, current.y};
+    case 2: return MouseState{0, kCancelX, kCancelY};
     case 1: return MouseState{1, kCancelX, kCancelY};
     default: return MouseState{1, kExitX, kExitY};
   }

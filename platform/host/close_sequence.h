@@ -1,8 +1,9 @@
 // What a closed window says to the program: the mouse clicks that end it
 // the normal way. A click on an empty spot of the editor that is also the
 // dialogs' " Abbruch " button, then a click on the editor's Exit button,
-// over and over: a dialog (or the overwrite question) is cancelled by the
-// first, the editor ends at the second, and neither edits anything.
+// over and over, every release on " Abbruch " as well: a dialog (or the
+// overwrite question, decided at a release) is cancelled by the first, the
+// editor ends at the second, and neither edits anything.
 #pragma once
 
 #include <cstdint>
