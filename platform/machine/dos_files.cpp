@@ -58,6 +58,10 @@ std::array<HandleEntry, kHandleCount> handle_table = [] {
   return table;
 }();
 
+// The faults tests make: no limit and no failing close at the start.
+int64_t disk_space_left = -1;
+uint16_t next_close_error = kNoError;
+
 uint16_t ErrorFromErrno(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;
@@ -154,8 +158,11 @@ uint16_t CloseFile(uint16_t handle) {
   HandleEntry* entry = EntryOf(handle);
   if (entry == nullptr) return kInvalidHandle;
   uint16_t error = kNoError;
-  if (entry->kind == HandleKind::kFile && ::close(entry->descriptor) != 0 && errno != EINTR)
-    error = ErrorFromErrno(errno);
+  if (entry->kind == HandleKind::kFile) {
+    if (::close(entry->descriptor) != 0 && errno != EINTR) error = ErrorFromErrno(errno);
+    if (next_close_error != kNoError && error == kNoError) error = next_close_error;
+    next_close_error = kNoError;
+  }
   *entry = HandleEntry{};
   return error;
 }
@@ -194,6 +201,7 @@ uint16_t WriteFileByte(uint16_t handle, uint8_t value, uint16_t& bytes_written) 
     case HandleKind::kFile: break;
     default: bytes_written = 1; return kNoError;
   }
+  if (disk_space_left == 0) return kNoError;  // a full disk stores nothing
   DropReadAhead(*entry);
   ssize_t count;
   do {
@@ -201,12 +209,55 @@ uint16_t WriteFileByte(uint16_t handle, uint8_t value, uint16_t& bytes_written) 
   } while (count < 0 && errno == EINTR);
   if (count == 1) {
     bytes_written = 1;
+    if (disk_space_left > 0) --disk_space_left;
     return kNoError;
   }
   // A full disk is no error to DOS: the write just stores less.
   if (count == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return kNoError;
   return ErrorFromErrno(errno);
 }
+
+uint16_t GetFileAttributes(const std::string& name, uint8_t& attribute) {
+  attribute = 0;
+  ResolvedName resolved;
+  if (uint16_t error = ResolveName(name, resolved); error != kNoError) return error;
+  if (!resolved.valid) return kPathNotFound;
+  if (!resolved.exists) return kFileNotFound;
+  struct stat status;
+  if (::stat(resolved.host_path.c_str(), &status) != 0) return ErrorFromErrno(errno);
+  attribute = S_ISDIR(status.st_mode) ? kAttributeDirectory : kAttributeArchive;
+  if (IsReadOnlyFile(status)) attribute |= kAttributeReadOnly;
+  return kNoError;
+}
+
+uint16_t DeleteFile(const std::string& name) {
+  uint8_t attribute = 0;
+  if (uint16_t error = GetFileAttributes(name, attribute); error != kNoError) return error;
+  if (attribute & (kAttributeDirectory | kAttributeReadOnly)) return kAccessDenied;
+  ResolvedName resolved;
+  ResolveName(name, resolved);
+  return ::unlink(resolved.host_path.c_str()) == 0 ? uint16_t(kNoError) : ErrorFromErrno(errno);
+}
+
+uint16_t ReplaceFile(const std::string& source, const std::string& target) {
+  uint8_t attribute = 0;
+  if (uint16_t error = GetFileAttributes(source, attribute); error != kNoError) return error;
+  if (attribute & kAttributeDirectory) return kAccessDenied;
+  uint16_t target_error = GetFileAttributes(target, attribute);
+  if (target_error == kNoError && (attribute & (kAttributeDirectory | kAttributeReadOnly))) return kAccessDenied;
+  if (target_error != kNoError && target_error != kFileNotFound) return target_error;
+  // A target that exists resolves to its stored name: the host's rename
+  // then replaces that very file, never a second one in another case.
+  ResolvedName from, to;
+  ResolveName(source, from);
+  ResolveName(target, to);
+  if (from.host_path == to.host_path) return kNoError;
+  return ::rename(from.host_path.c_str(), to.host_path.c_str()) == 0 ? uint16_t(kNoError) : ErrorFromErrno(errno);
+}
+
+void LimitDiskSpace(int64_t bytes) { disk_space_left = bytes < 0 ? -1 : bytes; }
+
+void FailNextClose(uint16_t error) { next_close_error = error; }
 
 void CloseAllFiles() {
   for (int handle = kFirstFileHandle; handle < kHandleCount; ++handle)
