@@ -1,5 +1,249 @@
+// The dialog keeps no list of names: every listing runs the directory
+// search again, and the entry whose running number equals the selected
+// index becomes the chosen name as it is drawn.
 #include "editor/file_dialog.h"
 
-// The dialog's screens are not built yet: it chooses nothing, which the
-// callers handle as a cancelled choice.
-std::string FileDialog(const std::string& /*mode*/, const std::string& /*mask*/) { return std::string(); }
+#include <cstdint>
+
+#include "editor/drawing_kit.h"
+#include "editor/mouse_services.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/dos.h"
+
+namespace {
+using enum gfx::Colour;
+
+// Normal files only: hidden and system files, directories and volume
+// labels stay out of the list.
+constexpr uint8_t kSearchAttribute = 0x20;
+constexpr int16_t kMaxEntries = 242;
+constexpr int16_t kRowsPerColumn = 27;
+constexpr int kColumnWidth = 55;
+constexpr int kRowHeight = 12;
+constexpr int16_t kNoSelection = -1;
+constexpr size_t kMaxTypedLength = 8;
+// The scan code of Del (after a 0), which is also the code of capital S.
+constexpr uint8_t kDeleteCode = 83;
+// Blanks the name box and leaves the typed text alone.
+constexpr uint8_t kBlankCode = 28;
+
+struct HitBox {
+  int16_t x1, y1, x2, y2;
+  bool Contains(int16_t x, int16_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+constexpr HitBox kCancelButton{560, 279, 628, 303};
+constexpr HitBox kLowerButton{560, 315, 628, 339};
+constexpr HitBox kListArea{11, 11, 499, 339};
+
+// The state of one run of the dialog.
+bool save_mode = false;
+std::string search_mask;
+std::string mask_extension;  // characters 2-5 of the mask: ".sbi" for "*.sbi"
+std::string chosen_name;
+std::string typed_text;
+int16_t entry_count = 0;
+int16_t selected_index = kNoSelection;
+
+enum class PressOutcome { kKeepWaiting, kCancelled, kAccepted };
+
+void DrawButtonLabels(const char* lower_label) {
+  gfx::SetColour(kBlack);
+  gfx::SetTextStyle(gfx::kBitmapFont, 0);
+  gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
+  gfx::OutTextXY(594, 293, " Abbruch ");
+  gfx::OutTextXY(594, 329, lower_label);
+}
+
+void DrawTypingHelp() {
+  DrawSunkenBox(510, 50, 629, 110);
+  gfx::SetColour(kYellow);
+  gfx::SetTextStyle(gfx::kSmallFont, 0);
+  gfx::SetTextJustify(gfx::kLeftText, gfx::kCentreVertical);
+  gfx::OutTextXY(515, 63,
+                 " neuen Namen \x81"
+                 "ber ");
+  gfx::OutTextXY(515, 73, " Tastatur eingeben ");
+  gfx::OutTextXY(515, 93,
+                 " l\x94"
+                 "schen = Del ");
+}
+
+void DrawSeparators() {
+  gfx::SetColour(kWhite);
+  for (int i = 0; i < 8; ++i) gfx::Line(62 + kColumnWidth * i, 10, 62 + kColumnWidth * i, 340);
+}
+
+// An entry is drawn without its dot and three-letter extension.
+std::string ShownName(const std::string& entry) { return entry.size() > 4 ? entry.substr(0, entry.size() - 4) : ""; }
+
+// Draws every entry the search reports, up to 242, and takes the one at
+// selected_index as the chosen name.
+void DrawListing() {
+  int x = 60, y = 20;
+  int16_t count = 0;
+  gfx::SetTextStyle(gfx::kSmallFont, 0);
+  gfx::SetTextJustify(gfx::kRightText, gfx::kCentreVertical);
+  dos::SearchRecord record;
+  uint16_t error = dos::FindFirst(search_mask, kSearchAttribute, record);
+  while (error == dos::kNoError && count < kMaxEntries) {
+    gfx::SetColour(kGreen);
+    if (count == selected_index) {
+      chosen_name = record.name;
+      gfx::SetColour(kLightRed);
+    }
+    gfx::OutTextXY(x, y, ShownName(record.name));
+    y += kRowHeight;
+    if (y > 340) {
+      x += kColumnWidth;
+      y = 20;
+    }
+    ++count;
+    if (count < kMaxEntries) error = dos::FindNext(record);
+  }
+  entry_count = count;
+}
+
+void DrawNameText(const std::string& text) {
+  gfx::SetColour(kLightRed);
+  gfx::SetTextStyle(gfx::kSmallFont, 6);
+  gfx::SetTextJustify(gfx::kRightText, gfx::kCentreVertical);
+  gfx::OutTextXY(627, 25, text);
+}
+
+// In save mode the box shows the mask while nothing is chosen.
+void DrawChosenName() { DrawNameText(save_mode && chosen_name.empty() ? search_mask : chosen_name); }
+
+void BuildScreen() {
+  gfx::ClearScreen();
+  chosen_name.clear();
+  selected_index = kNoSelection;
+  DrawRaisedBox(0, 0, 639, 350);
+  DrawRaisedBox(559, 314, 629, 340);
+  DrawRaisedBox(559, 278, 629, 304);
+  DrawButtonLabels(save_mode ? " save " : " load ");
+  if (save_mode) DrawTypingHelp();
+  DrawSunkenBox(10, 10, 500, 340);
+  DrawSunkenBox(510, 10, 629, 40);
+  DrawSeparators();
+  DrawListing();
+  DrawChosenName();
+  MouseShow();
+  typed_text.clear();
+}
+
+bool IsNameCharacterCode(uint8_t code) { return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z'); }
+
+// One code of the keyboard; an extended key's 0 and its scan code are
+// handled one by one, so Del is a 0 (nothing) and then 83 (delete).
+void HandleKey() {
+  MouseHide();
+  DrawSunkenBox(510, 10, 629, 40);
+  uint8_t code = dos::ReadKey();
+  if (code != kBlankCode) {
+    if (typed_text.size() != kMaxTypedLength && IsNameCharacterCode(code)) typed_text += char(code);
+    if (code == kDeleteCode && !typed_text.empty()) typed_text.pop_back();
+    DrawNameText(typed_text + mask_extension);
+  }
+  chosen_name = typed_text + mask_extension;
+  MouseShow();
+}
+
+// The running number of the entry under a press in the list. The last
+// pixel row, y 339, still belongs to row 26 of its column.
+int16_t EntryIndexAt(int16_t x, int16_t y) {
+  int row = (y - 15) / kRowHeight;
+  if (row > kRowsPerColumn - 1) row = kRowsPerColumn - 1;
+  return int16_t((x - 7) / kColumnWidth * kRowsPerColumn + row);
+}
+
+PressOutcome HandlePress(int16_t x, int16_t y) {
+  MouseHide();
+  bool on_cancel = kCancelButton.Contains(x, y);
+  bool on_lower = kLowerButton.Contains(x, y);
+  if (!on_cancel && !on_lower) {
+    selected_index = kListArea.Contains(x, y) ? EntryIndexAt(x, y) : 0;
+    if (selected_index >= entry_count) selected_index = int16_t(entry_count - 1);
+    DrawSunkenBox(10, 10, 500, 340);
+    DrawSunkenBox(510, 10, 629, 40);
+    DrawSeparators();
+    DrawListing();
+    if (save_mode && !typed_text.empty()) chosen_name = typed_text + mask_extension;
+    DrawChosenName();
+  }
+  MouseShow();
+  if (on_cancel) {
+    chosen_name.clear();
+    return PressOutcome::kCancelled;
+  }
+  if (on_lower) return PressOutcome::kAccepted;
+  typed_text.clear();
+  return PressOutcome::kKeepWaiting;
+}
+
+// Keys and presses until a button ends the dialog. A held button is
+// handled again at every reading.
+void WaitForChoice() {
+  for (;;) {
+    if (save_mode && dos::KeyAvailable()) HandleKey();
+    uint16_t buttons = 0;
+    int16_t x = 0, y = 0;
+    MouseRead(buttons, x, y);
+    if (buttons == 0) continue;
+    if (HandlePress(x, y) != PressOutcome::kKeepWaiting) return;
+  }
+}
+
+void WaitForButtons(bool down, int16_t& x, int16_t& y) {
+  uint16_t buttons = 0;
+  do {
+    MouseRead(buttons, x, y);
+  } while ((buttons != 0) != down);
+}
+
+// True when the user lets go of the button anywhere but on " Abbruch ".
+// The pointer is hidden afterwards.
+bool ConfirmOverwrite() {
+  MouseHide();
+  DrawRaisedBox(400, 240, 634, 345);
+  DrawSunkenBox(410, 250, 549, 330);
+  DrawRaisedBox(559, 314, 629, 340);
+  DrawRaisedBox(559, 278, 629, 304);
+  DrawButtonLabels(" ok ");
+  gfx::SetColour(kLightRed);
+  gfx::OutTextXY(480, 270, "File existiert");
+  gfx::OutTextXY(480, 290, "schon!");
+  gfx::OutTextXY(480, 310,
+                 "\x9A"
+                 "berschreiben?");
+  MouseShow();
+  int16_t x = 0, y = 0;
+  WaitForButtons(false, x, y);
+  WaitForButtons(true, x, y);
+  WaitForButtons(false, x, y);
+  MouseHide();
+  return !kCancelButton.Contains(x, y);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& name) {
+  if (name.empty()) return false;
+  dos::SearchRecord record;
+  return dos::FindFirst(name, kSearchAttribute, record) == dos::kNoError;
+}
+
+std::string FileDialog(const std::string& mode, const std::string& mask) {
+  save_mode = mode == "1";
+  search_mask = mask;
+  mask_extension = mask.size() > 1 ? mask.substr(1, 4) : std::string();
+  for (;;) {
+    BuildScreen();
+    WaitForChoice();
+    // An empty name never exists, so a cancel never asks.
+    if (!save_mode || !FileExists(chosen_name)) {
+      MouseHide();
+      return chosen_name;
+    }
+    if (ConfirmOverwrite()) return chosen_name;
+  }
+}

@@ -1,0 +1,73 @@
+#include "song/sbi_file.h"
+
+#include <cstdio>
+
+#include "platform/machine/dos.h"
+#include "song/instrument_record.h"
+
+namespace {
+
+// Where a failing file operation of a save is reported.
+constexpr uint16_t kSiteSbiCreate = 0x0410;
+constexpr uint16_t kSiteSbiWrite = 0x0420;
+constexpr uint16_t kSiteSbiClose = 0x0430;
+constexpr uint16_t kSiteSbiReplace = 0x0440;
+
+constexpr uint16_t kWriteNotStored = 101;
+constexpr int kTemporaryNames = 1000;
+
+[[noreturn]] void FailAfterTemporary(const std::string& temporary, uint16_t code, uint16_t site) {
+  dos::DeleteFile(temporary);
+  dos::RunTimeError(code, site);
+}
+
+// What DOS's create would answer for name: a read-only file or a
+// directory cannot be replaced, a name it rejects has no path.
+uint16_t CheckReplaceable(const std::string& name) {
+  uint8_t attribute = 0;
+  uint16_t error = dos::GetFileAttributes(name, attribute);
+  if (error == dos::kFileNotFound) return dos::kNoError;
+  if (error != dos::kNoError) return error;
+  if (attribute & (dos::kAttributeReadOnly | dos::kAttributeDirectory)) return dos::kAccessDenied;
+  return dos::kNoError;
+}
+
+}  // namespace
+
+std::string TemporarySaveName(const std::string& target) {
+  // Beside the target: in its directory, when it names one.
+  std::string directory = target.substr(0, target.find_last_of("\\/:") + 1);
+  // "$$$" is the extension DOS programs give their scratch files.
+  for (int n = 0; n < kTemporaryNames; ++n) {
+    char name[13];
+    std::snprintf(name, sizeof name, "KLNGF%03d.$$$", n);
+    uint8_t attribute = 0;
+    if (dos::GetFileAttributes(directory + name, attribute) == dos::kFileNotFound) return directory + name;
+  }
+  return "";
+}
+
+void WriteSbiFile(const std::string& name) {
+  if (uint16_t error = CheckReplaceable(name); error != dos::kNoError) dos::RunTimeError(error, kSiteSbiCreate);
+  std::string temporary = TemporarySaveName(name);
+  // A directory without one free scratch name is as good as full.
+  if (temporary.empty()) dos::RunTimeError(dos::kAccessDenied, kSiteSbiCreate);
+  uint16_t handle = 0;
+  if (uint16_t error = dos::CreateFile(temporary, handle); error != dos::kNoError)
+    dos::RunTimeError(error, kSiteSbiCreate);
+
+  FillSbiHeader(name);
+  for (uint8_t value : work_record) {
+    uint16_t written = 0;
+    uint16_t error = dos::WriteFileByte(handle, value, written);
+    if (error == dos::kNoError && written == 0) error = kWriteNotStored;
+    if (error != dos::kNoError) {
+      dos::CloseFile(handle);
+      FailAfterTemporary(temporary, error, kSiteSbiWrite);
+    }
+  }
+  if (uint16_t error = dos::CloseFile(handle); error != dos::kNoError)
+    FailAfterTemporary(temporary, error, kSiteSbiClose);
+  if (uint16_t error = dos::ReplaceFile(temporary, name); error != dos::kNoError)
+    FailAfterTemporary(temporary, error, kSiteSbiReplace);
+}

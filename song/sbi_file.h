@@ -1,0 +1,17 @@
+// Writing work_record as an SBI file without ever losing the file it
+// replaces: the 52 bytes go to a temporary file in the same directory,
+// which takes the old file's place only once it is complete and closed.
+#pragma once
+
+#include <string>
+
+// The temporary name used for a save to target: an 8.3 name beside it
+// that no file has yet and that neither "*.sbi" nor "*.cmf" lists.
+std::string TemporarySaveName(const std::string& target);
+
+// FillSbiHeader with name, then all 52 bytes of work_record into the file
+// name. A failure ends the program with the run-time error report (DOS's
+// code; 101 for a byte the disk did not store), leaving a file that was
+// there as it was and no temporary file behind. A read-only file or a
+// directory of that name fails with code 5 before anything is written.
+void WriteSbiFile(const std::string& name);
