@@ -186,4 +186,72 @@ TEST_F(DosFiles, AFullDiskStoresNothingAndSaysSo) {
   dos::CloseFile(handle);
 }
 
+TEST_F(DosFiles, AttributesAsDosReportsThem) {
+  struct Case {
+    const char* name;
+    uint16_t error;
+    uint8_t attribute;
+  } cases[] = {
+      {"SONG.CMF", dos::kNoError, dos::kAttributeArchive},
+      {"locked.cmf", dos::kNoError, dos::kAttributeArchive | dos::kAttributeReadOnly},
+      {"SUB", dos::kNoError, dos::kAttributeDirectory},
+      {"missing.cmf", dos::kFileNotFound, 0},
+      {"nodir\\song.cmf", dos::kPathNotFound, 0},
+      {"a*.cmf", dos::kPathNotFound, 0},  // a name DOS rejects
+  };
+  for (const auto& c : cases) {
+    uint8_t attribute = 0xFF;
+    EXPECT_EQ(dos::GetFileAttributes(c.name, attribute), c.error) << c.name;
+    EXPECT_EQ(attribute, c.attribute) << c.name;
+  }
+}
+
+TEST_F(DosFiles, ReplaceTakesTheStoredNameOfTheFileItReplaces) {
+  WriteHostFile("NEW.TMP", "new");
+  WriteHostFile("OLD.SBI", "old");
+  EXPECT_EQ(dos::ReplaceFile("new.tmp", "old.sbi"), dos::kNoError);
+  EXPECT_EQ(ReadHostFile("OLD.SBI"), "new");
+  EXPECT_FALSE(std::filesystem::exists("NEW.TMP"));
+  EXPECT_FALSE(std::filesystem::exists("old.sbi")) << "no second file in another case";
+  // Without a file of that name, the name as given.
+  WriteHostFile("B.TMP", "b");
+  EXPECT_EQ(dos::ReplaceFile("B.TMP", "fresh.sbi"), dos::kNoError);
+  EXPECT_EQ(ReadHostFile("fresh.sbi"), "b");
+  // Nothing moves onto a read-only file or a directory, nor from nowhere.
+  WriteHostFile("C.TMP", "c");
+  EXPECT_EQ(dos::ReplaceFile("C.TMP", "locked.cmf"), dos::kAccessDenied);
+  EXPECT_EQ(ReadHostFile("locked.cmf"), "xyz");
+  EXPECT_EQ(dos::ReplaceFile("C.TMP", "sub"), dos::kAccessDenied);
+  EXPECT_EQ(dos::ReplaceFile("none.tmp", "OLD.SBI"), dos::kFileNotFound);
+  EXPECT_EQ(ReadHostFile("C.TMP"), "c");
+}
+
+TEST_F(DosFiles, DeleteRemovesWritableFilesOnly) {
+  EXPECT_EQ(dos::DeleteFile("SONG.CMF"), dos::kNoError);
+  EXPECT_FALSE(std::filesystem::exists("song.cmf"));
+  EXPECT_EQ(dos::DeleteFile("song.cmf"), dos::kFileNotFound);
+  EXPECT_EQ(dos::DeleteFile("locked.cmf"), dos::kAccessDenied);
+  EXPECT_EQ(dos::DeleteFile("sub"), dos::kAccessDenied);
+  EXPECT_TRUE(std::filesystem::exists("locked.cmf"));
+}
+
+TEST_F(DosFiles, DiskFaultsMadeForTests) {
+  uint16_t handle = 0, written = 0;
+  dos::LimitDiskSpace(2);
+  ASSERT_EQ(dos::CreateFile("full.bin", handle), dos::kNoError);
+  for (char c : std::string("abc")) dos::WriteFileByte(handle, uint8_t(c), written);
+  EXPECT_EQ(written, 0) << "the third byte finds the disk full";
+  // A device is no disk (handle 4, the printer).
+  uint16_t device_written = 0;
+  dos::WriteFileByte(4, 'd', device_written);
+  EXPECT_EQ(device_written, 1);
+  dos::FailNextClose(dos::kWriteProtected);
+  EXPECT_EQ(dos::CloseFile(handle), dos::kWriteProtected);
+  EXPECT_EQ(dos::CloseFile(handle), dos::kInvalidHandle) << "the handle is released all the same";
+  EXPECT_EQ(ReadHostFile("full.bin"), "ab");
+  dos::LimitDiskSpace(-1);
+  ASSERT_EQ(dos::OpenFile("full.bin", dos::kReadWrite, handle), dos::kNoError);
+  EXPECT_EQ(dos::CloseFile(handle), dos::kNoError) << "only the next close failed";
+}
+
 }  // namespace
