@@ -1,0 +1,259 @@
+// The Save and Load commands on a loaded song: the bytes of the saved SBI
+// files, replacing a file safely (failures leave the old one and no
+// temporary file), and Load going to the new song's first instrument.
+#include "editor/load_save_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "editor/editor_screen.h"
+#include "editor/editor_state.h"
+#include "editor/parameter_display.h"
+#include "song/instrument_record.h"
+#include "song/sbi_file.h"
+#include "song/song_buffer.h"
+#include "tests/cmf_fixture.h"
+#include "tests/headless_session.h"
+
+namespace {
+
+// p moved on by count bytes.
+HugePointer Advanced(HugePointer p, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) StepForward(p);
+  return p;
+}
+
+class LoadSaveTest : public HeadlessSession {
+ protected:
+  void SetUp() override {
+    HeadlessSession::SetUp();
+    CmfFixture a;
+    a.instruments = {NumberedInstrument(0), NumberedInstrument(1), NumberedInstrument(2)};
+    WriteSong("A.CMF", a);
+    // As the editor stands at the third instrument of song A.
+    song_buffer_allocated = false;
+    audition_stream_ptr = LoadSong("A.CMF");
+    current_instrument = 2;
+    instrument_number = 3;
+    current_instrument_ptr = Advanced(instrument_block_ptr, 32);
+    FetchInstrument(current_instrument_ptr);
+    work_record[50] = 0x44;  // never assigned: carried into every file
+    work_record[51] = 0x55;
+    test_enabled = kTestOn;
+    last_note = 60;
+  }
+
+  static void WriteSong(const std::string& name, const CmfFixture& song) {
+    std::vector<uint8_t> bytes = BuildCmf(song);
+    WriteFileBytes(name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  }
+  static std::vector<uint8_t> FileBytes(const std::string& name) {
+    std::vector<unsigned char> bytes = ReadFileBytes(name);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  }
+  static std::set<std::string> DirectoryNames() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+    return names;
+  }
+  // The editor screen with the instrument as the commands leave it.
+  static bool ShowsTheEditorScreen() {
+    gfx::Screen shown = gfx::Pixels();
+    gfx::ResetForTest();
+    DrawEditorScreen();
+    ShowInstrument(true);
+    return gfx::Pixels() == shown;
+  }
+
+  void Save(const std::string& script) {
+    UseScript(script);
+    SaveCommand("*.sbi");
+    EXPECT_EQ(mouse::VisibilityLevel(), 0) << "pointer shown on return";
+  }
+  void Load(const std::string& script) {
+    UseScript(script);
+    LoadCommand();
+    EXPECT_EQ(mouse::VisibilityLevel(), 0) << "pointer shown on return";
+  }
+};
+
+// The instrument being edited, as the file must end.
+std::vector<uint8_t> InstrumentTail() { return std::vector<uint8_t>(work_record.begin() + 36, work_record.end()); }
+
+TEST_F(LoadSaveTest, SavingUnderATypedNameWritesTheSbiImage) {
+  // An edit of the carrier's attack, as a slider click makes it.
+  SetInstrumentByte(kCarrierAttackDecay, 0x3C);
+  Save("type abc\nwait 20\n" + kClickLower);
+  std::vector<uint8_t> expected = {0x53, 0x42, 0x49, 0x1A, 0x07, 'a', 'b', 'c',
+                                   '.',  's',  'b',  'i',  0x00, 'K', 'e', 'l'};
+  expected.resize(36, 0);
+  std::vector<uint8_t> tail = InstrumentTail();
+  expected.insert(expected.end(), tail.begin(), tail.end());
+  EXPECT_EQ(FileBytes("abc.sbi"), expected);
+  EXPECT_EQ(expected[36 + kCarrierAttackDecay], 0x3C);
+  EXPECT_EQ(expected[50], 0x44);
+  EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "abc.sbi"})) << "no temporary file left";
+  EXPECT_TRUE(ShowsTheEditorScreen());
+  EXPECT_EQ(current_instrument, 2);
+}
+
+TEST_F(LoadSaveTest, LongNamesGiveWayToTheMakersMark) {
+  struct Case {
+    const char* typed;
+    const char* name;  // the name field's first bytes, 4-16
+    std::vector<uint8_t> field;
+  } cases[] = {
+      {"abcd", "abcd.sbi", {8, 'a', 'b', 'c', 'd', '.', 's', 'b', 'i', 'K', 'e', 'l', 0}},
+      {"abcde", "abcde.sbi", {9, 'a', 'b', 'c', 'd', 'e', '.', 's', 'b', 'K', 'e', 'l', 0}},
+      {"abcdefgh", "abcdefgh.sbi", {12, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'K', 'e', 'l', 0}},
+  };
+  for (const auto& c : cases) {
+    Save(std::string("type ") + c.typed + "\nwait 20\n" + kClickLower);
+    std::vector<uint8_t> bytes = FileBytes(c.name);
+    ASSERT_EQ(bytes.size(), 52u) << c.name;
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 17), c.field) << c.name;
+  }
+}
+
+TEST_F(LoadSaveTest, ReplacingAFileKeepsItsStoredName) {
+  WriteHostFile("OLD.SBI", "old content");
+  WriteHostFile("ABC.SBI", "other content");
+  // Chosen from the list (ABC.SBI is entry 0, OLD.SBI entry 1) and confirmed.
+  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");
+  std::vector<uint8_t> bytes = FileBytes("OLD.SBI");
+  ASSERT_EQ(bytes.size(), 52u);
+  EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "\x07OLD.SBI");
+  // Typed in lower case: the one file is asked about and replaced.
+  Save("type abc\nwait 20\n" + kClickLower + "click 594 329\n");
+  EXPECT_EQ(FileBytes("ABC.SBI").size(), 52u);
+  EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "ABC.SBI", "OLD.SBI"}));
+  // Declined: the file stays as it was.
+  WriteHostFile("OLD.SBI", "old content");
+  Save("press 50 32\nrelease\n" + kClickLower + "click 594 293\n" + kClickCancel);
+  EXPECT_EQ(ReadHostFile("OLD.SBI"), "old content");
+}
+
+TEST_F(LoadSaveTest, NoChoiceSavesNothing) {
+  SbiRecord before = work_record;
+  // Abbruch; the lower button with nothing chosen; the bare extension of a
+  // key pressed with nothing typed.
+  for (const std::string& script : {kClickCancel, kClickLower, "key 13\nwait 20\n" + kClickLower}) {
+    Save(script);
+    EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF"})) << script;
+    EXPECT_TRUE(work_record == before) << script;
+    EXPECT_TRUE(ShowsTheEditorScreen()) << script;
+  }
+}
+
+// A failed save ends the program with the run-time error report; these run
+// it in a child process and look at what it left behind.
+class FailedSaveTest : public LoadSaveTest {
+ protected:
+  void SetUp() override {
+    LoadSaveTest::SetUp();
+    report_path_ = std::filesystem::current_path().string() + ".report";
+    WriteHostFile("OLD.SBI", "the old instrument");
+  }
+  void TearDown() override {
+    std::filesystem::remove(report_path_);
+    LoadSaveTest::TearDown();
+  }
+  // Saves over OLD.SBI, confirmed in the question.
+  void SaveOverOld() {
+    ASSERT_NE(std::freopen(report_path_.c_str(), "w", stdout), nullptr);
+    Save("press 50 20\nrelease\n" + kClickLower + "click 594 329\n");
+  }
+  void ExpectOldFileKept() {
+    EXPECT_EQ(ReadHostFile("OLD.SBI"), "the old instrument");
+    EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "OLD.SBI"})) << "the temporary file is gone";
+  }
+  std::string Report() const { return ReadHostFile(report_path_); }
+  std::string report_path_;
+};
+
+TEST_F(FailedSaveTest, AReadOnlyFileIsNotReplaced) {
+  MakeReadOnly("OLD.SBI");
+  EXPECT_EXIT(SaveOverOld(), ::testing::ExitedWithCode(5), "");
+  EXPECT_EQ(Report(), "Runtime error 5 at 1000:0410.\n");
+  ExpectOldFileKept();
+}
+
+TEST_F(FailedSaveTest, AFullDiskLeavesTheOldFile) {
+  for (int64_t room : {0, 10, 51}) {
+    dos::LimitDiskSpace(room);
+    EXPECT_EXIT(SaveOverOld(), ::testing::ExitedWithCode(101), "") << room;
+    EXPECT_EQ(Report(), "Runtime error 101 at 1000:0420.\n") << room;
+    ExpectOldFileKept();
+  }
+}
+
+TEST_F(FailedSaveTest, AFailingCloseLeavesTheOldFile) {
+  dos::FailNextClose(dos::kGeneralFailure);
+  EXPECT_EXIT(SaveOverOld(), ::testing::ExitedWithCode(31), "");
+  EXPECT_EQ(Report(), "Runtime error 31 at 1000:0430.\n");
+  ExpectOldFileKept();
+}
+
+TEST_F(LoadSaveTest, TheTemporaryNameIsBesideTheTargetAndListedByNoMask) {
+  std::string name = TemporarySaveName("abc.sbi");
+  EXPECT_TRUE(dos::IsShortName(name)) << name;
+  for (const char* mask : {"*.sbi", "*.cmf"}) EXPECT_FALSE(dos::MatchesMask(mask, name)) << name;
+  WriteHostFile(name, "left over from before");
+  std::string next = TemporarySaveName("abc.sbi");
+  EXPECT_NE(next, name) << "a name no file has";
+  std::filesystem::create_directory("sub");
+  EXPECT_EQ(TemporarySaveName("sub\\abc.sbi"), "sub\\" + name);
+}
+
+class LoadCommandTest : public LoadSaveTest {
+ protected:
+  void SetUp() override {
+    LoadSaveTest::SetUp();
+    b_.instrument_offset = 0x40;
+    b_.ticks_per_second = 140;
+    b_.instruments = {NumberedInstrument(10), NumberedInstrument(11)};
+    WriteSong("B.CMF", b_);
+  }
+  CmfFixture b_;
+};
+
+TEST_F(LoadCommandTest, ALoadedSongStartsAtItsFirstInstrument) {
+  Load("press 50 32\nrelease\n" + kClickLower);  // B.CMF, the second entry
+  EXPECT_EQ(current_instrument, 0);
+  EXPECT_EQ(instrument_number, 1);
+  EXPECT_EQ(instrument_count, 2);
+  EXPECT_EQ(instrument_block_ptr, Advanced(song_buffer_start, 0x40));
+  EXPECT_EQ(current_instrument_ptr, instrument_block_ptr);
+  for (int n = 0; n < 14; ++n) EXPECT_EQ(InstrumentByte(n), b_.instruments[0][size_t(n)]) << n;
+  EXPECT_EQ(work_record[50], 0x44);
+  EXPECT_EQ(work_record[51], 0x55);
+  // The next audition goes behind B's loaded bytes, with B's clock rate.
+  EXPECT_EQ(audition_stream_ptr, Advanced(song_buffer_start, 0x40 + 32));
+  EXPECT_EQ(SongWord(song_buffer_start, kHeaderTicksPerSecond), 140);
+  EXPECT_EQ(test_enabled, kTestOn);
+  EXPECT_EQ(last_note, 60);
+  EXPECT_TRUE(ShowsTheEditorScreen());
+}
+
+TEST_F(LoadCommandTest, ACancelledLoadChangesNothing) {
+  std::vector<uint8_t> buffer;
+  for (uint32_t i = 0; i < 0x100; ++i) buffer.push_back(ReadAt(Advanced(song_buffer_start, i)));
+  SbiRecord record = work_record;
+  HugePointer stream = audition_stream_ptr, instrument = current_instrument_ptr;
+  for (const std::string& script : {"press 50 32\nrelease\n" + kClickCancel, kClickLower}) {
+    Load(script);
+    std::vector<uint8_t> after;
+    for (uint32_t i = 0; i < 0x100; ++i) after.push_back(ReadAt(Advanced(song_buffer_start, i)));
+    EXPECT_EQ(after, buffer) << script;
+    EXPECT_TRUE(work_record == record) << script;
+    EXPECT_EQ(audition_stream_ptr, stream);
+    EXPECT_EQ(current_instrument_ptr, instrument);
+    EXPECT_EQ(current_instrument, 2);
+    EXPECT_EQ(instrument_number, 3);
+    EXPECT_TRUE(ShowsTheEditorScreen()) << script;
+  }
+}
+
+}  // namespace
