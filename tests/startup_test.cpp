@@ -192,4 +192,33 @@ TEST_F(StartupTest, TheSameScriptGivesTheSameCaptures) {
   }
 }
 
+TEST_F(StartupTest, WithoutAnArgumentTheLoadDialogChoosesTheSong) {
+  WriteSong("GOOD.CMF");
+  // Its header promises more bytes than it has: loading it is an error.
+  std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);
+  WriteFileBytes(directory_ + "/SHORT.CMF", bytes);
+  struct Case {
+    const char* script;
+    std::string output;
+    int exit_code;
+  } cases[] = {
+      {"press 50 20\nrelease\nclick 594 329\n", kExitLines, 0},  // GOOD.CMF: the editor, then Exit
+      {"press 50 32\nrelease\nclick 594 329\n", "Runtime error 100 at 1000:0310.\n", 100},  // SHORT.CMF
+      {"press 50 20\nrelease\nclick 594 293\n", "", 0},                                     // Abbruch
+      {"click 594 329\n", "", 0},         // " load " with nothing chosen
+      {"press 50 20\nrelease\n", "", 0},  // the window closed in the dialog
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RunKlangformer({}, directory_, {}, c.script);
+    EXPECT_EQ(run.output, c.output) << c.script;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.script << run.errors;
+  }
+  // No songs at all: nothing to choose.
+  std::string empty = directory_ + "/empty";
+  std::filesystem::create_directory(empty);
+  ProgramRun run = RunKlangformer({}, empty, {}, "press 50 20\nrelease\nclick 594 329\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+}
+
 }  // namespace
