@@ -19,6 +19,7 @@ void ResetMachine(std::unique_ptr<host::Host> host, const Settings& settings) {
   ClearMemory();
   ResetInterrupts();
   dos::CloseAllFiles();
+  dos::ClearDiskFaults();
   dos::ClearExitHooks();
   dos::ResetMemoryArena(settings.dos_memory_paragraphs);
   dos::ClearKeyboard();

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "platform/graphics/screen.h"
+#include "platform/mouse/mouse_driver.h"
 #include "tests/headless_session.h"
 #include "tests/png_support.h"
 #include "tests/screen_probe.h"
@@ -14,7 +16,7 @@
 namespace {
 using enum gfx::Colour;
 
-class FileDialogTest : public HeadlessSession {
+class EditorFileDialog : public HeadlessSession {
  protected:
   // Runs the dialog on the script; the pointer must be hidden again after.
   std::string Dialog(const std::string& mode, const std::string& script, const std::string& mask = "*.sbi") {
@@ -32,7 +34,7 @@ bool NameBoxIsBlank() { return CountColour(kLightRed, 512, 12, 627, 38) == 0; }
 
 // Keys typed reach the dialog one per reading of the mouse, so each key
 // step is followed by a wait that gives the dialog time to read them.
-TEST_F(FileDialogTest, TypedKeysMakeTheName) {
+TEST_F(EditorFileDialog, TypedKeysMakeTheName) {
   struct Case {
     const char* keys;  // script lines before the click on " save "
     const char* name;
@@ -52,7 +54,7 @@ TEST_F(FileDialogTest, TypedKeysMakeTheName) {
   for (const auto& c : cases) EXPECT_EQ(Save(std::string(c.keys) + kClickLower), c.name) << c.keys;
 }
 
-TEST_F(FileDialogTest, TheNameBoxFollowsTheTyping) {
+TEST_F(EditorFileDialog, TheNameBoxFollowsTheTyping) {
   // Blank after code 28; redrawn by the next key.
   Save("type ab\nwait 20\nkey 28\nwait 20\n" + kClickLower);
   EXPECT_TRUE(NameBoxIsBlank());
@@ -66,16 +68,15 @@ TEST_F(FileDialogTest, TheNameBoxFollowsTheTyping) {
   EXPECT_TRUE(NameBoxIsBlank());
 }
 
-TEST_F(FileDialogTest, KeysAreReadOnlyInSaveModeAndWaitInTheBuffer) {
+TEST_F(EditorFileDialog, KeysAreReadOnlyInSaveModeAndWaitInTheBuffer) {
   MakeFiles({"SONG.CMF"});
-  UseScript("type abc\nwait 20\n" + kClickLower);
+  UseScript("type abc\nwait 20\n" + kClickLower + "wait 20\n" + kClickLower);
   EXPECT_EQ(FileDialog("0", "*.cmf"), "");
-  // A later save dialog gets the keys typed during the load dialog.
-  UseScript("wait 20\n" + kClickLower, kKeepKeys);
+  // The next save dialog gets the keys typed during the load dialog.
   EXPECT_EQ(FileDialog("1", "*.sbi"), "abc.sbi");
 }
 
-TEST_F(FileDialogTest, APressChoosesTheEntryUnderIt) {
+TEST_F(EditorFileDialog, APressChoosesTheEntryUnderIt) {
   std::vector<std::string> names;
   for (int j = 0; j < 100; ++j) names.push_back(NumberedName(j, "CMF"));
   MakeFiles(names);
@@ -95,7 +96,7 @@ TEST_F(FileDialogTest, APressChoosesTheEntryUnderIt) {
   }
 }
 
-TEST_F(FileDialogTest, FiveEntries) {
+TEST_F(EditorFileDialog, FiveEntries) {
   MakeFiles({"A.CMF", "B.CMF", "C.CMF", "D.CMF", "E.CMF"});
   struct Case {
     int x, y;
@@ -117,7 +118,7 @@ TEST_F(FileDialogTest, FiveEntries) {
   EXPECT_EQ(Load("press 30 20\nrelease\n" + kClickCancel), "");
 }
 
-TEST_F(FileDialogTest, TheTypedNameWinsUntilTheButtonIsHeldOnTheList) {
+TEST_F(EditorFileDialog, TheTypedNameWinsUntilTheButtonIsHeldOnTheList) {
   MakeFiles({"OLD.SBI", "ZZZ.SBI"});
   // One reading of the press keeps the typed name, and empties the typed
   // text; the next readings of the same held press choose the entry.
@@ -127,14 +128,14 @@ TEST_F(FileDialogTest, TheTypedNameWinsUntilTheButtonIsHeldOnTheList) {
   EXPECT_EQ(Save("press 50 32\nrelease\ntype two\nwait 20\n" + kClickLower), "two.sbi");
 }
 
-TEST_F(FileDialogTest, AnEditorPressStillHeldChoosesTheFirstEntry) {
+TEST_F(EditorFileDialog, AnEditorPressStillHeldChoosesTheFirstEntry) {
   MakeFiles({"FIRST.CMF", "SECOND.CMF"});
   // The editor's Load and Save buttons lie outside the list.
   for (const char* press : {"press 599 412\n", "press 599 376\n"})
     EXPECT_EQ(Load(std::string(press) + "wait 3\nrelease\n" + kClickLower), "FIRST.CMF") << press;
 }
 
-TEST_F(FileDialogTest, TheOverwriteQuestionIsDecidedWhereTheButtonIsReleased) {
+TEST_F(EditorFileDialog, TheOverwriteQuestionIsDecidedWhereTheButtonIsReleased) {
   MakeFiles({"OLD.SBI"});
   const std::string choose = "press 50 20\nrelease\n" + kClickLower;
   struct Case {
@@ -164,7 +165,7 @@ TEST_F(FileDialogTest, TheOverwriteQuestionIsDecidedWhereTheButtonIsReleased) {
   EXPECT_TRUE(gfx::Pixels() == restarted);
 }
 
-TEST_F(FileDialogTest, EveryFileTheSearchSeesIsAskedAbout) {
+TEST_F(EditorFileDialog, EveryFileTheSearchSeesIsAskedAbout) {
   MakeFiles({"ABC.SBI", "LOCKED.SBI"});
   MakeReadOnly("LOCKED.SBI");
   // Asked, so the restart cancels; a file nobody has is given back at once.
@@ -174,13 +175,13 @@ TEST_F(FileDialogTest, EveryFileTheSearchSeesIsAskedAbout) {
   EXPECT_EQ(Save("type abc\nwait 20\n" + kClickLower + "click 594 329\n"), "abc.sbi");
 }
 
-TEST_F(FileDialogTest, ALoadDialogNeverAsks) {
+TEST_F(EditorFileDialog, ALoadDialogNeverAsks) {
   MakeFiles({"SONG.CMF"});
   // If it asked, the cancelling clicks behind would answer.
   EXPECT_EQ(Load("press 50 20\nrelease\n" + kClickLower + kClickCancel + kClickCancel), "SONG.CMF");
 }
 
-TEST_F(FileDialogTest, FileExistsIsTheDirectorySearchsView) {
+TEST_F(EditorFileDialog, FileExistsIsTheDirectorySearchsView) {
   MakeFiles({"ABC.SBI", "lower.sbi", "LOCKED.SBI", "verylongname.sbi", ".hidden.sbi"});
   MakeReadOnly("LOCKED.SBI");
   std::filesystem::create_directory("DIR.SBI");
@@ -202,7 +203,7 @@ TEST_F(FileDialogTest, FileExistsIsTheDirectorySearchsView) {
   for (const auto& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
 }
 
-TEST_F(FileDialogTest, ListingsOfEmptyAndOfOverfullDirectories) {
+TEST_F(EditorFileDialog, ListingsOfEmptyAndOfOverfullDirectories) {
   // No entries: a press in the list chooses nothing.
   EXPECT_EQ(Load("press 30 20\nrelease\n" + kClickLower), "");
   EXPECT_EQ(Save("press 30 20\nrelease\n" + kClickLower), "");
@@ -218,7 +219,7 @@ TEST_F(FileDialogTest, ListingsOfEmptyAndOfOverfullDirectories) {
   EXPECT_EQ(Load(PressOnEntry(240) + "release\n" + kClickLower), NumberedName(240, "CMF"));
 }
 
-TEST_F(FileDialogTest, TheListShowsWhatDosSees) {
+TEST_F(EditorFileDialog, TheListShowsWhatDosSees) {
   MakeFiles({"UPPER.CMF", "lower.cmf", "MiXed.Cmf", "verylongname.cmf", ".hidden.cmf", "NOTE.TXT", "A.CMFX"});
   std::filesystem::create_directory("SUB.CMF");
   MakeReadOnly("UPPER.CMF");
@@ -227,7 +228,7 @@ TEST_F(FileDialogTest, TheListShowsWhatDosSees) {
   for (int j = 0; j < 4; ++j) EXPECT_EQ(Load(PressOnEntry(j) + "release\n" + kClickLower), expected[j]) << j;
 }
 
-TEST_F(FileDialogTest, ClosingTheWindowCancels) {
+TEST_F(EditorFileDialog, ClosingTheWindowCancels) {
   MakeFiles({"OLD.SBI"});
   const std::string choose = "press 50 20\nrelease\n" + kClickLower;
   // In the dialog, with a name typed or chosen.
@@ -240,7 +241,7 @@ TEST_F(FileDialogTest, ClosingTheWindowCancels) {
   EXPECT_EQ(Save(choose + "press 594 329\nwait 5\n"), "");
 }
 
-TEST_F(FileDialogTest, Screens) {
+TEST_F(EditorFileDialog, Screens) {
   std::vector<std::string> names;
   for (int j = 0; j < 30; ++j) names.push_back(NumberedName(j));
   MakeFiles(names);

@@ -4,60 +4,44 @@
 #pragma once
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "editor/mouse_services.h"
-#include "platform/graphics/graphics.h"
-#include "platform/host/headless_host.h"
 #include "platform/host/script.h"
 #include "platform/machine/dos.h"
-#include "platform/machine/interrupts.h"
-#include "platform/machine/memory.h"
-#include "platform/mouse/mouse_driver.h"
 #include "tests/dos_scratch_directory.h"
+#include "tests/machine_fixture.h"
 
 class HeadlessSession : public DosScratchDirectory {
  protected:
   void SetUp() override {
     DosScratchDirectory::SetUp();
-    machine::ClearMemory();
-    machine::ResetInterrupts();
-    dos::ResetMemoryArena();
-    dos::ClearKeyboard();
-    dos::LimitDiskSpace(-1);
-    dos::FailNextClose(dos::kNoError);
-    gfx::ResetForTest();
-    mouse::InstallDriver();
+    test::ResetTestMachine();
   }
   void TearDown() override {
-    host::SetHost(nullptr);
-    machine::ResetInterrupts();
-    dos::ClearKeyboard();
-    dos::LimitDiskSpace(-1);
-    dos::FailNextClose(dos::kNoError);
+    test::ResetTestMachine();
     DosScratchDirectory::TearDown();
   }
 
-  // The script for what follows, with an empty keyboard buffer unless
-  // kKeepKeys; the pointer is hidden (level -1).
-  static constexpr bool kKeepKeys = true;
-  void UseScript(const std::string& text, bool keep_keys = false) {
+  // A fresh machine with the mouse driver on a host following the script;
+  // the pointer is hidden (level -1), as after the mouse driver's reset.
+  static void UseScript(const std::string& text) {
     std::vector<std::string> errors;
     auto steps = host::ParseScript(text, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    host::SetHost(std::make_unique<host::HeadlessHost>(std::move(steps)));
-    if (!keep_keys) dos::ClearKeyboard();
+    machine::Settings settings = test::BareMachine();
+    settings.mouse_driver = true;
+    test::ResetTestMachine(std::move(steps), settings);
     MouseReset();
   }
 
   static void MakeFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names) WriteHostFile(name, "");
   }
-  // Entry j of a listing: a point inside its name's column and row.
+  // Entry j of a listing: a press inside its name's column and row.
   static std::string PressOnEntry(int j) {
     return "press " + std::to_string(60 + 55 * (j / 27) - 10) + " " + std::to_string(20 + 12 * (j % 27)) + "\n";
   }

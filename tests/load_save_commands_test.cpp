@@ -11,6 +11,8 @@
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "editor/parameter_display.h"
+#include "platform/graphics/screen.h"
+#include "platform/mouse/mouse_driver.h"
 #include "song/instrument_record.h"
 #include "song/sbi_file.h"
 #include "song/song_buffer.h"
@@ -25,22 +27,27 @@ HugePointer Advanced(HugePointer p, uint32_t count) {
   return p;
 }
 
-class LoadSaveTest : public HeadlessSession {
+class EditorLoadSave : public HeadlessSession {
  protected:
   void SetUp() override {
     HeadlessSession::SetUp();
     CmfFixture a;
     a.instruments = {NumberedInstrument(0), NumberedInstrument(1), NumberedInstrument(2)};
     WriteSong("A.CMF", a);
-    // As the editor stands at the third instrument of song A.
+    work_record[50] = 0x44;  // never assigned: carried into every file
+    work_record[51] = 0x55;
+  }
+
+  // A fresh machine on the script, with the editor at the third
+  // instrument of song A.
+  static void Session(const std::string& script) {
+    UseScript(script);
     song_buffer_allocated = false;
     audition_stream_ptr = LoadSong("A.CMF");
     current_instrument = 2;
     instrument_number = 3;
     current_instrument_ptr = Advanced(instrument_block_ptr, 32);
     FetchInstrument(current_instrument_ptr);
-    work_record[50] = 0x44;  // never assigned: carried into every file
-    work_record[51] = 0x55;
     test_enabled = kTestOn;
     last_note = 60;
   }
@@ -58,34 +65,36 @@ class LoadSaveTest : public HeadlessSession {
     for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
     return names;
   }
-  // The editor screen with the instrument as the commands leave it.
+  // The editor screen with the instrument, as the commands leave it.
   static bool ShowsTheEditorScreen() {
     gfx::Screen shown = gfx::Pixels();
-    gfx::ResetForTest();
     DrawEditorScreen();
     ShowInstrument(true);
     return gfx::Pixels() == shown;
   }
 
-  void Save(const std::string& script) {
-    UseScript(script);
+  static void RunSave() {
     SaveCommand("*.sbi");
     EXPECT_EQ(mouse::VisibilityLevel(), 0) << "pointer shown on return";
   }
-  void Load(const std::string& script) {
-    UseScript(script);
+  static void RunLoad() {
     LoadCommand();
     EXPECT_EQ(mouse::VisibilityLevel(), 0) << "pointer shown on return";
+  }
+  static void Save(const std::string& script) {
+    Session(script);
+    RunSave();
   }
 };
 
 // The instrument being edited, as the file must end.
 std::vector<uint8_t> InstrumentTail() { return std::vector<uint8_t>(work_record.begin() + 36, work_record.end()); }
 
-TEST_F(LoadSaveTest, SavingUnderATypedNameWritesTheSbiImage) {
+TEST_F(EditorLoadSave, SavingUnderATypedNameWritesTheSbiImage) {
+  Session("type abc\nwait 20\n" + kClickLower);
   // An edit of the carrier's attack, as a slider click makes it.
   SetInstrumentByte(kCarrierAttackDecay, 0x3C);
-  Save("type abc\nwait 20\n" + kClickLower);
+  RunSave();
   std::vector<uint8_t> expected = {0x53, 0x42, 0x49, 0x1A, 0x07, 'a', 'b', 'c',
                                    '.',  's',  'b',  'i',  0x00, 'K', 'e', 'l'};
   expected.resize(36, 0);
@@ -99,7 +108,7 @@ TEST_F(LoadSaveTest, SavingUnderATypedNameWritesTheSbiImage) {
   EXPECT_EQ(current_instrument, 2);
 }
 
-TEST_F(LoadSaveTest, LongNamesGiveWayToTheMakersMark) {
+TEST_F(EditorLoadSave, LongNamesGiveWayToTheMakersMark) {
   struct Case {
     const char* typed;
     const char* name;  // the name field's first bytes, 4-16
@@ -117,7 +126,7 @@ TEST_F(LoadSaveTest, LongNamesGiveWayToTheMakersMark) {
   }
 }
 
-TEST_F(LoadSaveTest, ReplacingAFileKeepsItsStoredName) {
+TEST_F(EditorLoadSave, ReplacingAFileKeepsItsStoredName) {
   WriteHostFile("OLD.SBI", "old content");
   WriteHostFile("ABC.SBI", "other content");
   // Chosen from the list (ABC.SBI is entry 0, OLD.SBI entry 1) and confirmed.
@@ -135,35 +144,43 @@ TEST_F(LoadSaveTest, ReplacingAFileKeepsItsStoredName) {
   EXPECT_EQ(ReadHostFile("OLD.SBI"), "old content");
 }
 
-TEST_F(LoadSaveTest, NoChoiceSavesNothing) {
-  SbiRecord before = work_record;
+TEST_F(EditorLoadSave, NoChoiceSavesNothing) {
   // Abbruch; the lower button with nothing chosen; the bare extension of a
   // key pressed with nothing typed.
   for (const std::string& script : {kClickCancel, kClickLower, "key 13\nwait 20\n" + kClickLower}) {
-    Save(script);
-    EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF"})) << script;
-    EXPECT_TRUE(work_record == before) << script;
-    EXPECT_TRUE(ShowsTheEditorScreen()) << script;
+    SCOPED_TRACE(script);
+    Session(script);
+    SbiRecord before = work_record;
+    RunSave();
+    EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF"}));
+    EXPECT_TRUE(work_record == before);
+    EXPECT_TRUE(ShowsTheEditorScreen());
   }
 }
 
 // A failed save ends the program with the run-time error report; these run
 // it in a child process and look at what it left behind.
-class FailedSaveTest : public LoadSaveTest {
+class EditorFailedSave : public EditorLoadSave {
  protected:
   void SetUp() override {
-    LoadSaveTest::SetUp();
+    EditorLoadSave::SetUp();
+    // The child process must save in this test's own directory: forked
+    // here, not started afresh.
+    GTEST_FLAG_SET(death_test_style, "fast");
     report_path_ = std::filesystem::current_path().string() + ".report";
     WriteHostFile("OLD.SBI", "the old instrument");
   }
   void TearDown() override {
     std::filesystem::remove(report_path_);
-    LoadSaveTest::TearDown();
+    EditorLoadSave::TearDown();
   }
-  // Saves over OLD.SBI, confirmed in the question.
-  void SaveOverOld() {
+  // Saves over OLD.SBI, confirmed in the question, on a disk with the
+  // fault that make_fault makes.
+  void SaveOverOld(void (*make_fault)() = nullptr) {
     ASSERT_NE(std::freopen(report_path_.c_str(), "w", stdout), nullptr);
-    Save("press 50 20\nrelease\n" + kClickLower + "click 594 329\n");
+    Session("press 50 20\nrelease\n" + kClickLower + "click 594 329\n");
+    if (make_fault) make_fault();
+    RunSave();
   }
   void ExpectOldFileKept() {
     EXPECT_EQ(ReadHostFile("OLD.SBI"), "the old instrument");
@@ -173,30 +190,30 @@ class FailedSaveTest : public LoadSaveTest {
   std::string report_path_;
 };
 
-TEST_F(FailedSaveTest, AReadOnlyFileIsNotReplaced) {
+TEST_F(EditorFailedSave, AReadOnlyFileIsNotReplaced) {
   MakeReadOnly("OLD.SBI");
   EXPECT_EXIT(SaveOverOld(), ::testing::ExitedWithCode(5), "");
   EXPECT_EQ(Report(), "Runtime error 5 at 1000:0410.\n");
   ExpectOldFileKept();
 }
 
-TEST_F(FailedSaveTest, AFullDiskLeavesTheOldFile) {
-  for (int64_t room : {0, 10, 51}) {
-    dos::LimitDiskSpace(room);
-    EXPECT_EXIT(SaveOverOld(), ::testing::ExitedWithCode(101), "") << room;
-    EXPECT_EQ(Report(), "Runtime error 101 at 1000:0420.\n") << room;
+TEST_F(EditorFailedSave, AFullDiskLeavesTheOldFile) {
+  // Room for none, some or all but the last of the 52 bytes.
+  for (auto fault :
+       {+[] { dos::LimitDiskSpace(0); }, +[] { dos::LimitDiskSpace(10); }, +[] { dos::LimitDiskSpace(51); }}) {
+    EXPECT_EXIT(SaveOverOld(fault), ::testing::ExitedWithCode(101), "");
+    EXPECT_EQ(Report(), "Runtime error 101 at 1000:0420.\n");
     ExpectOldFileKept();
   }
 }
 
-TEST_F(FailedSaveTest, AFailingCloseLeavesTheOldFile) {
-  dos::FailNextClose(dos::kGeneralFailure);
-  EXPECT_EXIT(SaveOverOld(), ::testing::ExitedWithCode(31), "");
+TEST_F(EditorFailedSave, AFailingCloseLeavesTheOldFile) {
+  EXPECT_EXIT(SaveOverOld(+[] { dos::FailNextClose(dos::kGeneralFailure); }), ::testing::ExitedWithCode(31), "");
   EXPECT_EQ(Report(), "Runtime error 31 at 1000:0430.\n");
   ExpectOldFileKept();
 }
 
-TEST_F(LoadSaveTest, TheTemporaryNameIsBesideTheTargetAndListedByNoMask) {
+TEST_F(EditorLoadSave, TheTemporaryNameIsBesideTheTargetAndListedByNoMask) {
   std::string name = TemporarySaveName("abc.sbi");
   EXPECT_TRUE(dos::IsShortName(name)) << name;
   for (const char* mask : {"*.sbi", "*.cmf"}) EXPECT_FALSE(dos::MatchesMask(mask, name)) << name;
@@ -207,10 +224,10 @@ TEST_F(LoadSaveTest, TheTemporaryNameIsBesideTheTargetAndListedByNoMask) {
   EXPECT_EQ(TemporarySaveName("sub\\abc.sbi"), "sub\\" + name);
 }
 
-class LoadCommandTest : public LoadSaveTest {
+class EditorLoadCommand : public EditorLoadSave {
  protected:
   void SetUp() override {
-    LoadSaveTest::SetUp();
+    EditorLoadSave::SetUp();
     b_.instrument_offset = 0x40;
     b_.ticks_per_second = 140;
     b_.instruments = {NumberedInstrument(10), NumberedInstrument(11)};
@@ -219,8 +236,9 @@ class LoadCommandTest : public LoadSaveTest {
   CmfFixture b_;
 };
 
-TEST_F(LoadCommandTest, ALoadedSongStartsAtItsFirstInstrument) {
-  Load("press 50 32\nrelease\n" + kClickLower);  // B.CMF, the second entry
+TEST_F(EditorLoadCommand, ALoadedSongStartsAtItsFirstInstrument) {
+  Session("press 50 32\nrelease\n" + kClickLower);  // B.CMF, the second entry
+  RunLoad();
   EXPECT_EQ(current_instrument, 0);
   EXPECT_EQ(instrument_number, 1);
   EXPECT_EQ(instrument_count, 2);
@@ -237,22 +255,24 @@ TEST_F(LoadCommandTest, ALoadedSongStartsAtItsFirstInstrument) {
   EXPECT_TRUE(ShowsTheEditorScreen());
 }
 
-TEST_F(LoadCommandTest, ACancelledLoadChangesNothing) {
-  std::vector<uint8_t> buffer;
-  for (uint32_t i = 0; i < 0x100; ++i) buffer.push_back(ReadAt(Advanced(song_buffer_start, i)));
-  SbiRecord record = work_record;
-  HugePointer stream = audition_stream_ptr, instrument = current_instrument_ptr;
+TEST_F(EditorLoadCommand, ACancelledLoadChangesNothing) {
   for (const std::string& script : {"press 50 32\nrelease\n" + kClickCancel, kClickLower}) {
-    Load(script);
+    SCOPED_TRACE(script);
+    Session(script);
+    std::vector<uint8_t> buffer;
+    for (uint32_t i = 0; i < 0x100; ++i) buffer.push_back(ReadAt(Advanced(song_buffer_start, i)));
+    SbiRecord record = work_record;
+    HugePointer stream = audition_stream_ptr, instrument = current_instrument_ptr;
+    RunLoad();
     std::vector<uint8_t> after;
     for (uint32_t i = 0; i < 0x100; ++i) after.push_back(ReadAt(Advanced(song_buffer_start, i)));
-    EXPECT_EQ(after, buffer) << script;
-    EXPECT_TRUE(work_record == record) << script;
+    EXPECT_EQ(after, buffer);
+    EXPECT_TRUE(work_record == record);
     EXPECT_EQ(audition_stream_ptr, stream);
     EXPECT_EQ(current_instrument_ptr, instrument);
     EXPECT_EQ(current_instrument, 2);
     EXPECT_EQ(instrument_number, 3);
-    EXPECT_TRUE(ShowsTheEditorScreen()) << script;
+    EXPECT_TRUE(ShowsTheEditorScreen());
   }
 }
 

@@ -172,7 +172,7 @@ TEST(MachineResetTest, NothingOfTheRunBeforeIsLeft) {
   uint16_t handle = 0;
   EXPECT_EQ(dos::OpenFile("SONG.CMF", dos::kReadOnly, handle), dos::kNoError);
   std::filesystem::current_path(previous);
-  dos::PushKeyCode('a');
+  dos::PushKey('a');
   gfx::Init(gfx::kVgaDriver, gfx::kVgaHighMode, "");
   ASSERT_TRUE(gfx::IsOn());
   Mouse(1);

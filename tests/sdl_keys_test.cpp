@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(SdlKeysTest, KeysWithoutTextGiveTheirPcCodes) {
+TEST(MachineSdlKeys, KeysWithoutTextGiveTheirPcCodes) {
   struct Case {
     SDL_Keycode key;
     bool extended;

@@ -59,6 +59,8 @@ void LimitDiskSpace(int64_t bytes);
 // The next close of a file fails with error once the handle is released,
 // as a close whose buffers cannot be written does; 0: closes succeed.
 void FailNextClose(uint16_t error);
+// No limit and no failing close, as when the machine is switched on.
+void ClearDiskFaults();
 
 // --- Directory search (functions 4Eh, 4Fh) -------------------------------
 // DOS keeps the state of a search in the disk transfer area; this is ours.

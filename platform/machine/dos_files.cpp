@@ -58,7 +58,8 @@ std::array<HandleEntry, kHandleCount> handle_table = [] {
   return table;
 }();
 
-// The faults tests make: no limit and no failing close at the start.
+// The faults tests make: written by LimitDiskSpace, FailNextClose and
+// ClearDiskFaults; used up by WriteFileByte and CloseFile.
 int64_t disk_space_left = -1;
 uint16_t next_close_error = kNoError;
 
@@ -258,6 +259,11 @@ uint16_t ReplaceFile(const std::string& source, const std::string& target) {
 void LimitDiskSpace(int64_t bytes) { disk_space_left = bytes < 0 ? -1 : bytes; }
 
 void FailNextClose(uint16_t error) { next_close_error = error; }
+
+void ClearDiskFaults() {
+  disk_space_left = -1;
+  next_close_error = kNoError;
+}
 
 void CloseAllFiles() {
   for (int handle = kFirstFileHandle; handle < kHandleCount; ++handle)
