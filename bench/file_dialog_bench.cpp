@@ -16,11 +16,10 @@
 
 #include "editor/file_dialog.h"
 #include "editor/mouse_services.h"
-#include "platform/graphics/graphics.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/script.h"
-#include "platform/machine/interrupts.h"
-#include "platform/mouse/mouse_driver.h"
+#include "platform/machine_reset.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -38,9 +37,10 @@ double MillisecondsPerReading(int files) {
   }
   std::vector<std::string> errors;
   std::string script = "press 50 20\nwait " + std::to_string(kHeldReadings) + "\nrelease\nclick 594 293\n";
-  host::SetHost(std::make_unique<host::HeadlessHost>(host::ParseScript(script, errors)));
-  machine::ResetInterrupts();
-  mouse::InstallDriver();
+  machine::Settings settings;
+  settings.host = machine::Settings::HostKind::kHeadless;
+  settings.fm_driver_interrupt.reset();
+  machine::ResetMachine(std::make_unique<host::HeadlessHost>(host::ParseScript(script, errors)), settings);
   MouseReset();
   auto start = std::chrono::steady_clock::now();
   FileDialog("0", "*.cmf");
