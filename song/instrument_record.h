@@ -77,3 +77,5 @@ void FetchInstrument(HugePointer source);
 void StoreInstrument(HugePointer target);
 // Fills work_record bytes 0-35 for a save under name (1-12 characters).
 void FillSbiHeader(const std::string& name);
+// The same for any SBI image (the tools write one per instrument).
+void FillSbiHeader(SbiRecord& record, const std::string& name);

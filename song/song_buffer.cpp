@@ -2,6 +2,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/machine/dos.h"
+#include "song/song_layout.h"
 
 HugePointer song_buffer_start = kNilPointer;
 bool song_buffer_allocated = false;
@@ -14,8 +15,6 @@ namespace {
 // Where a failing file operation of LoadSong is reported.
 constexpr uint16_t kSiteSongRead = 0x0310;
 constexpr uint16_t kSiteSongClose = 0x0320;
-
-constexpr int kHeaderBytesAlwaysRead = 38;
 
 [[noreturn]] void EndWithMessage(const char* cp437_line) {
   gfx::Close();
@@ -59,13 +58,12 @@ HugePointer LoadSong(const std::string& file_name) {
     dos::EndProgram(0);
   }
 
-  // Bytes 0-37 always; then on while the count, compared with the music
-  // block offset as signed 16-bit numbers, is below it.
+  // Bytes 0-37 always; then on up to the music block (the offset is known
+  // from byte 9 on, long before byte 37).
   HugePointer write = song_buffer_start;
   uint16_t music_offset = 0;
-  int16_t count = 0;
-  for (;;) {
-    if (count >= kHeaderBytesAlwaysRead && !(count < int16_t(music_offset))) break;
+  uint32_t count = 0;
+  while (count < LoadedLength(music_offset)) {
     uint8_t value = 0;
     uint16_t bytes_read = 0;
     uint16_t error = dos::ReadFileByte(handle, value, bytes_read);
@@ -88,8 +86,8 @@ HugePointer LoadSong(const std::string& file_name) {
   for (int i = 0; i < 6; ++i) StepForward(p);
   uint8_t low = ReadAt(p);
   uint8_t high = ReadAt(StepForward(p));
-  int16_t d = int16_t(uint16_t(high * 256 + low - 7));
-  for (int16_t i = 0; i < d; ++i) StepForward(p);
+  const uint16_t block_offset = InstrumentBlockOffset(uint16_t(high * 256 + low));
+  for (uint16_t i = 7; i < block_offset; ++i) StepForward(p);
   instrument_block_ptr = p;
 
   return write;

@@ -1,0 +1,220 @@
+#include "tools/bank/bank_commands.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "song/song_layout.h"
+#include "tools/bank/ibk_bank.h"
+#include "tools/bank/instrument_names.h"
+#include "tools/bank/song_listing.h"
+#include "tools/common/input_file.h"
+#include "tools/common/numbers.h"
+#include "tools/common/safe_output.h"
+
+namespace {
+
+// A CMF song is far smaller; anything larger is not one.
+constexpr size_t kMostSongBytes = 1 << 20;
+constexpr size_t kMostSbiBytes = 1 << 16;
+
+int Failure(const std::string& message) {
+  tools::DiscardOpenOutputs();
+  std::fprintf(stderr, "klangformer-bank: %s\n", message.c_str());
+  return 1;
+}
+
+int UsageError(const std::string& message, const char* usage) {
+  std::fprintf(stderr, "klangformer-bank: %s\nusage: klangformer-bank %s", message.c_str(), usage);
+  return 2;
+}
+
+bool WantsHelp(const Arguments& arguments, const char* usage) {
+  for (const std::string& a : arguments)
+    if (a == "--help" || a == "-h") {
+      std::printf("usage: klangformer-bank %s", usage);
+      return true;
+    }
+  return false;
+}
+
+// Splits arguments into positional ones and the flags given in flags;
+// false (with the offending argument) for anything else starting with -.
+bool SplitArguments(const Arguments& arguments, const std::vector<std::string>& flags, Arguments& positional,
+                    std::vector<std::string>& given, std::string& unknown) {
+  for (const std::string& a : arguments) {
+    if (a.size() > 1 && a[0] == '-') {
+      bool known = false;
+      for (const std::string& f : flags) known = known || a == f;
+      if (!known) {
+        unknown = a;
+        return false;
+      }
+      given.push_back(a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  return true;
+}
+
+bool Given(const std::vector<std::string>& given, const char* flag) {
+  for (const std::string& g : given)
+    if (g == flag) return true;
+  return false;
+}
+
+// The song as the editor would load it; an empty text when it can be used.
+std::string LoadSongFile(const std::string& path, SongFile& song) {
+  std::vector<uint8_t> bytes;
+  if (std::string error = tools::ReadInputFile(path, kMostSongBytes, bytes); !error.empty()) return error;
+  if (std::string error = ReadSongFile(std::move(bytes), song); !error.empty()) return path + ": " + error;
+  return "";
+}
+
+const char* const kListUsage =
+    "list SONG.cmf [--json]\n"
+    "  The song's header (instrument count, clock, offsets) and one row per\n"
+    "  instrument: its 16 bytes in hex and its fields decoded (the values as\n"
+    "  the chip takes them: level and sustain are attenuations, 0 = loudest).\n";
+const char* const kExtractUsage =
+    "extract SONG.cmf DIR [--force]\n"
+    "  Every instrument as an SBI file DIR/inst001.sbi, inst002.sbi, ... (DIR is\n"
+    "  made when missing). Existing files are replaced only with --force.\n";
+const char* const kExportUsage =
+    "export SONG.cmf BANK.ibk [--force]\n"
+    "  The instruments as a 128-entry IBK bank, unused entries zero. An existing\n"
+    "  bank is replaced only with --force.\n";
+const char* const kImportUsage =
+    "import SONG.cmf N FILE.sbi (-o OUT.cmf | --in-place) [--force]\n"
+    "  Instrument N (1-based, as the editor shows it) takes bytes 0-13 of the\n"
+    "  SBI's instrument, as the editor's write-back does; every other byte of\n"
+    "  the song stays. -o writes a new song (an existing one only with --force),\n"
+    "  --in-place replaces SONG.cmf.\n";
+
+}  // namespace
+
+int ListCommand(const Arguments& arguments) {
+  if (WantsHelp(arguments, kListUsage)) return 0;
+  Arguments positional;
+  std::vector<std::string> given;
+  std::string unknown;
+  if (!SplitArguments(arguments, {"--json"}, positional, given, unknown))
+    return UsageError("unknown option " + unknown, kListUsage);
+  if (positional.size() != 1) return UsageError("one song is listed", kListUsage);
+  SongFile song;
+  if (std::string error = LoadSongFile(positional[0], song); !error.empty()) return Failure(error);
+  const std::string text = Given(given, "--json") ? ListingJson(positional[0], song) : ListingText(positional[0], song);
+  std::fputs(text.c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : Failure(std::string("standard output: ") + std::strerror(errno));
+}
+
+int ExtractCommand(const Arguments& arguments) {
+  if (WantsHelp(arguments, kExtractUsage)) return 0;
+  Arguments positional;
+  std::vector<std::string> given;
+  std::string unknown;
+  if (!SplitArguments(arguments, {"--force"}, positional, given, unknown))
+    return UsageError("unknown option " + unknown, kExtractUsage);
+  if (positional.size() != 2) return UsageError("a song and a folder are needed", kExtractUsage);
+  const std::string& song_path = positional[0];
+  const std::string& folder = positional[1];
+  SongFile song;
+  if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
+  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return Failure(folder + ": " + std::strerror(errno));
+  struct stat info{};
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Failure(folder + ": " + std::strerror(ENOTDIR));
+
+  // Every file is opened before any is written: one that may not be
+  // replaced stops the whole extract with nothing written.
+  std::vector<std::unique_ptr<tools::SafeOutput>> outputs;
+  for (int i = 0; i < song.instrument_count; ++i) {
+    outputs.push_back(std::make_unique<tools::SafeOutput>());
+    const std::string target = folder + "/" + InstrumentFileName(i);
+    if (std::string error = outputs.back()->Open(target, {song_path}, Given(given, "--force")); !error.empty())
+      return Failure(error);
+    const SbiRecord sbi = InstrumentSbi(song, i, InstrumentFileName(i));
+    outputs.back()->Write(sbi.data(), sbi.size());
+  }
+  for (auto& output : outputs)
+    if (std::string error = output->Complete(); !error.empty()) return Failure(error);
+  for (auto& output : outputs)
+    if (std::string error = output->Commit(); !error.empty()) return Failure(error);
+  std::printf("%s: %u instruments written to %s\n", song_path.c_str(), song.instrument_count, folder.c_str());
+  return 0;
+}
+
+int ExportCommand(const Arguments& arguments) {
+  if (WantsHelp(arguments, kExportUsage)) return 0;
+  Arguments positional;
+  std::vector<std::string> given;
+  std::string unknown;
+  if (!SplitArguments(arguments, {"--force"}, positional, given, unknown))
+    return UsageError("unknown option " + unknown, kExportUsage);
+  if (positional.size() != 2) return UsageError("a song and a bank file are needed", kExportUsage);
+  tools::SafeOutput output;
+  if (std::string error = output.Open(positional[1], {positional[0]}, Given(given, "--force")); !error.empty())
+    return Failure(error);
+  SongFile song;
+  if (std::string error = LoadSongFile(positional[0], song); !error.empty()) return Failure(error);
+  output.Write(MakeIbkBank(song));
+  if (std::string error = output.Commit(); !error.empty()) return Failure(error);
+  std::printf("%s: %u instruments written to %s\n", positional[0].c_str(), song.instrument_count,
+              positional[1].c_str());
+  return 0;
+}
+
+int ImportCommand(const Arguments& arguments) {
+  if (WantsHelp(arguments, kImportUsage)) return 0;
+  Arguments positional;
+  std::string out_path;
+  bool in_place = false, force = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a == "-o" || a == "--output") {
+      if (i + 1 >= arguments.size()) return UsageError(a + " needs a file", kImportUsage);
+      out_path = arguments[++i];
+    } else if (a == "--in-place") {
+      in_place = true;
+    } else if (a == "--force") {
+      force = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return UsageError("unknown option " + a, kImportUsage);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 3) return UsageError("a song, an instrument number and an SBI file are needed", kImportUsage);
+  if (in_place == !out_path.empty()) return UsageError("either -o OUT.cmf or --in-place", kImportUsage);
+  const std::string& song_path = positional[0];
+  const std::string& sbi_path = positional[2];
+  long number = 0;
+  if (!tools::ParseInteger(positional[1], 1, kMaxInstruments, number))
+    return UsageError("instrument number not a whole number from 1 to 128: " + positional[1], kImportUsage);
+
+  tools::SafeOutput output;
+  if (in_place) {
+    // The song itself is the target; only the SBI may not be it.
+    if (std::string error = output.Open(song_path, {sbi_path}); !error.empty()) return Failure(error);
+  } else {
+    if (tools::SameFile(out_path, song_path))
+      return Failure(out_path + ": is the song itself (--in-place replaces it)");
+    if (std::string error = output.Open(out_path, {song_path, sbi_path}, force); !error.empty()) return Failure(error);
+  }
+  SongFile song;
+  if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
+  std::vector<uint8_t> sbi;
+  if (std::string error = tools::ReadInputFile(sbi_path, kMostSbiBytes, sbi); !error.empty()) return Failure(error);
+  if (std::string error = CheckSbiFile(sbi); !error.empty()) return Failure(sbi_path + ": " + error);
+  if (number > song.instrument_count)
+    return Failure(song_path + ": has " + std::to_string(song.instrument_count) + " instruments, no instrument " +
+                   std::to_string(number));
+  TakeSbiInstrument(song, int(number - 1), sbi);
+  output.Write(song.bytes);
+  if (std::string error = output.Commit(); !error.empty()) return Failure(error);
+  std::printf("%s: instrument %ld taken from %s\n", output.target().c_str(), number, sbi_path.c_str());
+  return 0;
+}

@@ -1,0 +1,38 @@
+// klangformer-bank: a song's instruments listed, taken out as SBI files or
+// an IBK bank, and SBI files put back into a song. It shares the editor's
+// song and SBI layout and writes only the files it is asked to write.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/bank/bank_commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: klangformer-bank COMMAND ... (COMMAND --help tells more)\n"
+    "  list SONG.cmf [--json]                        the header and every instrument\n"
+    "  extract SONG.cmf DIR [--force]                every instrument as DIR/instNNN.sbi\n"
+    "  export SONG.cmf BANK.ibk [--force]            the instruments as a 128-entry IBK bank\n"
+    "  import SONG.cmf N FILE.sbi (-o OUT.cmf | --in-place) [--force]\n"
+    "                                                instrument N takes the SBI's sound\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Past a file size limit a write fails (and is reported) instead of
+  // killing the tool with its temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  const std::string command = argv[1];
+  const Arguments arguments(argv + 2, argv + argc);
+  if (command == "list") return ListCommand(arguments);
+  if (command == "extract") return ExtractCommand(arguments);
+  if (command == "export") return ExportCommand(arguments);
+  if (command == "import") return ImportCommand(arguments);
+  std::fprintf(stderr, "klangformer-bank: unknown command %s\n%s", command.c_str(), kUsage);
+  return 2;
+}

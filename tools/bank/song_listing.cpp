@@ -1,0 +1,94 @@
+#include "tools/bank/song_listing.h"
+
+#include <cstdio>
+
+#include "song/instrument_fields.h"
+
+namespace {
+
+const uint8_t* Record(const SongFile& song, int index) { return song.bytes.data() + InstrumentAt(song, index); }
+
+std::string Hex(const uint8_t* record) {
+  std::string text;
+  char byte[4];
+  for (int i = 0; i < kInstrumentRecordSize; ++i) {
+    std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", record[i]);
+    text += byte;
+  }
+  return text;
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string OperatorText(const uint8_t* record, int op) {
+  std::string text;
+  for (const InstrumentField& field : kOperatorFields)
+    text += std::string(" ") + field.name + " " + std::to_string(OperatorValue(record, field, op));
+  for (const InstrumentField& field : kOperatorSwitches)
+    text += std::string(" ") + field.name + (OperatorValue(record, field, op) ? " on" : " off");
+  return text;
+}
+
+std::string OperatorJson(const uint8_t* record, int op) {
+  std::string text = "{";
+  for (const InstrumentField& field : kOperatorFields)
+    text += std::string("\"") + field.name + "\": " + std::to_string(OperatorValue(record, field, op)) + ", ";
+  for (const InstrumentField& field : kOperatorSwitches)
+    text += std::string("\"") + field.name + "\": " + (OperatorValue(record, field, op) ? "true" : "false") + ", ";
+  text.resize(text.size() - 2);
+  return text + "}";
+}
+
+}  // namespace
+
+std::string ListingText(const std::string& file_name, const SongFile& song) {
+  char header[256];
+  std::snprintf(header, sizeof header,
+                "%s: %u instruments, clock %u ticks per second, instruments at offset %04Xh, music at offset %04Xh\n",
+                file_name.c_str(), song.instrument_count, song.ticks_per_second, song.instrument_offset,
+                song.music_offset);
+  std::string text = header;
+  for (int i = 0; i < song.instrument_count; ++i) {
+    const uint8_t* r = Record(song, i);
+    text += "instrument " + std::to_string(i + 1) + ": " + Hex(r) + "\n";
+    text += "  modulator:" + OperatorText(r, kModulator) + "\n";
+    text += "  carrier:  " + OperatorText(r, kCarrier) + "\n";
+    text += "  feedback " + std::to_string(FieldValue(r, kFeedbackField)) + " connection " +
+            (FieldValue(r, kConnectionField) ? "additive" : "FM") + " midi-instr " +
+            std::to_string(r[kMidiInstrumentNumber]) + " midi-note " + std::to_string(r[kMidiNoteNumber]) + "\n";
+  }
+  return text;
+}
+
+std::string ListingJson(const std::string& file_name, const SongFile& song) {
+  std::string text = "{\"file\": " + JsonString(file_name) +
+                     ", \"instrument_count\": " + std::to_string(song.instrument_count) +
+                     ", \"ticks_per_second\": " + std::to_string(song.ticks_per_second) +
+                     ", \"instrument_offset\": " + std::to_string(song.instrument_offset) +
+                     ", \"music_offset\": " + std::to_string(song.music_offset) + ", \"instruments\": [";
+  for (int i = 0; i < song.instrument_count; ++i) {
+    const uint8_t* r = Record(song, i);
+    text += std::string(i ? ",\n  " : "\n  ") + "{\"number\": " + std::to_string(i + 1) + ", \"bytes\": \"" + Hex(r) +
+            "\", \"modulator\": " + OperatorJson(r, kModulator) + ", \"carrier\": " + OperatorJson(r, kCarrier) +
+            ", \"feedback\": " + std::to_string(FieldValue(r, kFeedbackField)) +
+            ", \"connection\": " + (FieldValue(r, kConnectionField) ? "\"additive\"" : "\"fm\"") +
+            ", \"midi_instrument\": " + std::to_string(r[kMidiInstrumentNumber]) +
+            ", \"midi_note\": " + std::to_string(r[kMidiNoteNumber]) + "}";
+  }
+  return text + "]}\n";
+}

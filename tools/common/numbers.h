@@ -1,0 +1,12 @@
+// Command-line numbers read strictly: the whole text must be the number,
+// finite and inside its range ("nan", "inf", "abc", "48000x" are refused).
+#pragma once
+
+#include <string>
+
+namespace tools {
+
+bool ParseInteger(const std::string& text, long low, long high, long& value);
+bool ParseDecimal(const std::string& text, double low, double high, double& value);
+
+}  // namespace tools

@@ -1,0 +1,28 @@
+// A 16-bit mono PCM WAV written as it is rendered: the header goes first
+// with its sizes left open and is completed when the last block is in, so
+// memory stays flat whatever the length.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/common/safe_output.h"
+
+namespace tools {
+
+// The data chunk of a WAV file holds at most this many bytes.
+constexpr uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
+
+class WavStream {
+ public:
+  WavStream(SafeOutput& output, int rate);
+  void Append(const int16_t* samples, int frames);
+  // Fills in the sizes; the output is then ready to be committed.
+  void Finish();
+  uint64_t frames() const { return frames_; }
+
+ private:
+  SafeOutput& output_;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace tools
