@@ -218,10 +218,11 @@ int main(int argc, char** argv) {
   stream.Finish();
   // Both complete before either replaces its target.
   if (std::string error = wav.Complete(); !error.empty()) Fail(error);
-  if (log.is_open())
+  const bool logging = log.is_open();
+  if (logging)
     if (std::string error = log.Complete(); !error.empty()) Fail(error);
   if (std::string error = wav.Commit(); !error.empty()) Fail(error);
-  if (log.is_open())
+  if (logging)
     if (std::string error = log.Commit(); !error.empty()) Fail(error);
   std::printf("%s: %.1f s rendered%s\n", o.song.c_str(), double(stream.frames()) / double(o.rate),
               cut ? " (time limit reached)" : "");

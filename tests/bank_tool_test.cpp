@@ -1,0 +1,143 @@
+// klangformer-bank run as the real tool: instruments out as SBI files and
+// an IBK bank, SBI files back in, and the listing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/cmf_fixture.h"
+#include "tests/run_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BankToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { directory_ = MakeTemporaryDirectory(); }
+  void TearDown() override { fs::remove_all(directory_); }
+  ProgramRun Bank(const std::vector<std::string>& arguments) {
+    return RunBinary(KLANGFORMER_BANK, arguments, directory_, {});
+  }
+  std::string Path(const std::string& name) const { return directory_ + "/" + name; }
+  // A song of count numbered instruments (instrument k's bytes are k*16+1..).
+  void WriteSong(const std::string& name, int count) {
+    CmfFixture f;
+    for (int k = 0; k < count; ++k) f.instruments.push_back(NumberedInstrument(k));
+    const auto b = BuildCmf(f);
+    WriteFileBytes(Path(name), std::vector<unsigned char>(b.begin(), b.end()));
+  }
+  std::string directory_;
+};
+
+TEST_F(BankToolTest, ExtractThenImportEverySbiGivesTheSongBackByteForByte) {
+  WriteSong("SMALL.CMF", 3);
+  std::vector<std::string> songs{Path("SMALL.CMF")};
+  for (const char* name : {"2.CMF", "SNDTRACK.CMF", "michaeld.cmf"})
+    if (fs::exists(fs::path(KLANGFORMER_CORPUS_DIR) / name)) songs.push_back(KLANGFORMER_CORPUS_DIR "/" + std::string(name));
+  for (const std::string& song : songs) {
+    fs::remove_all(Path("sbi"));
+    ProgramRun extract = Bank({"extract", song, "sbi"});
+    ASSERT_EQ(extract.exit_code, 0) << song << ": " << extract.errors;
+    const auto original = ReadFileBytes(song);
+    fs::copy_file(song, Path("copy.cmf"), fs::copy_options::overwrite_existing);
+    fs::permissions(Path("copy.cmf"), fs::perms::owner_read | fs::perms::owner_write);
+    // Scrambled first, so that only the imports can bring the bytes back.
+    auto scrambled = original;
+    const size_t block = size_t(original[6] | original[7] << 8);
+    const int count = original[0x24];
+    for (size_t i = block; i < block + 16 * size_t(count); ++i)
+      if ((i - block) % 16 < 14) scrambled[i] ^= 0x5A;
+    WriteFileBytes(Path("copy.cmf"), scrambled);
+    for (int n = 1; n <= count; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "inst%03d.sbi", n);
+      ProgramRun import = Bank({"import", "copy.cmf", std::to_string(n), "sbi/" + std::string(name), "--in-place"});
+      ASSERT_EQ(import.exit_code, 0) << song << " " << n << ": " << import.errors;
+    }
+    EXPECT_EQ(ReadFileBytes(Path("copy.cmf")), original) << song;
+  }
+}
+
+TEST_F(BankToolTest, ExtractedSbiCarriesTheSaveHeaderAndTheInstrument) {
+  WriteSong("SMALL.CMF", 2);
+  ASSERT_EQ(Bank({"extract", "SMALL.CMF", "out"}).exit_code, 0);
+  const auto sbi = ReadFileBytes(Path("out/inst002.sbi"));
+  ASSERT_EQ(sbi.size(), 52u);
+  std::vector<unsigned char> expected = {0x53, 0x42, 0x49, 0x1A, 11, 'i', 'n', 's', 't', '0', '0', '2', '.', 'K', 'e', 'l'};
+  expected.resize(36, 0);
+  for (uint8_t b : NumberedInstrument(1)) expected.push_back(b);
+  EXPECT_EQ(sbi, expected);
+  EXPECT_FALSE(fs::exists(Path("out/inst003.sbi")));
+}
+
+TEST_F(BankToolTest, ImportChangesExactlyFourteenBytesOfItsInstrument) {
+  WriteSong("SMALL.CMF", 3);
+  std::vector<unsigned char> sbi = {0x53, 0x42, 0x49, 0x1A};
+  sbi.resize(36, 0x11);
+  for (int i = 0; i < 16; ++i) sbi.push_back(uint8_t(0xA0 + i));
+  sbi.push_back(0x77);  // longer than 52 bytes: still an SBI
+  WriteFileBytes(Path("new.sbi"), sbi);
+  ProgramRun run = Bank({"import", "SMALL.CMF", "2", "new.sbi", "-o", "OUT.CMF"});
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const auto before = ReadFileBytes(Path("SMALL.CMF"));
+  const auto after = ReadFileBytes(Path("OUT.CMF"));
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const bool taken = i >= 0x38 && i < 0x38 + 14;
+    EXPECT_EQ(after[i], taken ? sbi[36 + (i - 0x38)] : before[i]) << "byte " << i;
+    changed += after[i] != before[i];
+  }
+  EXPECT_EQ(changed, 14);
+  EXPECT_EQ(ReadFileBytes(Path("SMALL.CMF")), before) << "-o leaves the song alone";
+}
+
+TEST_F(BankToolTest, TheIbkBankOfASmallSong) {
+  WriteSong("SMALL.CMF", 2);
+  ProgramRun run = Bank({"export", "SMALL.CMF", "bank.ibk"});
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  std::vector<unsigned char> expected(3204, 0);
+  expected[0] = 'I', expected[1] = 'B', expected[2] = 'K', expected[3] = 0x1A;
+  for (int k = 0; k < 2; ++k) {
+    for (int i = 0; i < 16; ++i) expected[4 + 16 * k + i] = NumberedInstrument(k)[size_t(i)];
+    const std::string name = "inst00" + std::to_string(k + 1);
+    for (size_t i = 0; i < name.size(); ++i) expected[4 + 2048 + 9 * k + i] = uint8_t(name[i]);
+  }
+  EXPECT_EQ(ReadFileBytes(Path("bank.ibk")), expected);
+}
+
+TEST_F(BankToolTest, ListDecodesEveryField) {
+  CmfFixture f;
+  // Modulator: tremolo, sustaining, multiplier 5; scaling 2, level 40;
+  // attack 12, decay 3; sustain 9, release 6; waveform 3. Carrier: all
+  // zero. Feedback 5, additive; MIDI 42 and 60.
+  f.instruments = {{0xA5, 0x00, 0xA8, 0x00, 0xC3, 0x00, 0x96, 0x00, 0x03, 0x00, 0x0B, 0x00, 42, 60, 0, 0}};
+  const auto b = BuildCmf(f);
+  WriteFileBytes(Path("ONE.CMF"), std::vector<unsigned char>(b.begin(), b.end()));
+  ProgramRun text = Bank({"list", "ONE.CMF"});
+  ASSERT_EQ(text.exit_code, 0) << text.errors;
+  for (const char* part :
+       {"1 instruments, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h",
+        "instrument 1: A5 00 A8 00 C3 00 96 00 03 00 0B 00 2A 3C 00 00",
+        "modulator: multiplier 5 level 40 attack 12 decay 3 sustain 9 release 6 scaling 2 waveform 3 tremolo on "
+        "vibrato off sustaining on keytime off",
+        "feedback 5 connection additive midi-instr 42 midi-note 60"})
+    EXPECT_NE(text.output.find(part), std::string::npos) << part << "\n" << text.output;
+  ProgramRun json = Bank({"list", "ONE.CMF", "--json"});
+  ASSERT_EQ(json.exit_code, 0) << json.errors;
+  for (const char* part : {"\"instrument_count\": 1", "\"music_offset\": 56",
+                           "\"modulator\": {\"multiplier\": 5, \"level\": 40, \"attack\": 12, \"decay\": 3, "
+                           "\"sustain\": 9, \"release\": 6, \"scaling\": 2, \"waveform\": 3, \"tremolo\": true",
+                           "\"feedback\": 5, \"connection\": \"additive\", \"midi_instrument\": 42, \"midi_note\": 60}"})
+    EXPECT_NE(json.output.find(part), std::string::npos) << part << "\n" << json.output;
+}
+
+TEST_F(BankToolTest, EverySubCommandHasHelp) {
+  for (const char* command : {"list", "extract", "export", "import"}) {
+    ProgramRun run = Bank({command, "--help"});
+    EXPECT_EQ(run.exit_code, 0) << command;
+    EXPECT_NE(run.output.find(std::string("usage: klangformer-bank ") + command), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
