@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
@@ -12,6 +14,35 @@ namespace {
 uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
+
+struct LogLine {
+  uint64_t sample;
+  unsigned reg, value;
+};
+
+std::vector<LogLine> ReadOplLog(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<LogLine> lines;
+  std::string text;
+  while (std::getline(in, text)) {
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream fields(text);
+    LogLine line{};
+    fields >> std::dec >> line.sample >> std::hex >> line.reg >> line.value;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool IsKeyOn(const LogLine& l) { return l.reg >= 0xB0 && l.reg <= 0xB8 && (l.value & 0x20); }
+
+// The registers that load a voice's timbre: the operator groups 20h-95h and
+// E0h-F5h, and feedback/connection C0h-C8h.
+bool IsTimbreRegister(unsigned reg) {
+  return (reg >= 0x20 && reg <= 0x95) || (reg >= 0xE0 && reg <= 0xF5) || (reg >= 0xC0 && reg <= 0xC8);
+}
+
+std::vector<unsigned char> Bytes(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
 
 class RenderToolTest : public ::testing::Test {
  protected:
@@ -56,6 +87,110 @@ TEST_F(RenderToolTest, SongsTheDriverRefusesOrCannotPlayEndCleanly) {
     ProgramRun run = Render({corpus + "/" + hostile, "out.wav", "--seconds", "5"});
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << hostile << ": " << run.exit_code << run.errors;
   }
+}
+
+// A song of two instruments whose music plays the second one.
+std::vector<uint8_t> SecondInstrumentSong() {
+  CmfFixture f;
+  f.instruments = {NumberedInstrument(0), NumberedInstrument(1)};
+  f.music = {0x00, 0xC0, 0x01, 0x00, 0x90, 0x3C, 0x7F, 0x60, 0x90, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+  return BuildCmf(f);
+}
+
+TEST_F(RenderToolTest, WithChangesExactlyTheWritesThatLoadThatInstrument) {
+  WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
+  std::vector<unsigned char> sbi = {0x53, 0x42, 0x49, 0x1A};
+  sbi.resize(36, 0);
+  for (int i = 0; i < 16; ++i) sbi.push_back(uint8_t(0xC1 + 3 * i));
+  WriteFileBytes(directory_ + "/NEW.SBI", sbi);
+  ASSERT_EQ(Render({"SONG.CMF", "a.wav", "--opl-log", "plain.log"}).exit_code, 0);
+  ProgramRun with = Render({"SONG.CMF", "b.wav", "--with", "2=NEW.SBI", "--opl-log", "with.log"});
+  ASSERT_EQ(with.exit_code, 0) << with.errors;
+  ASSERT_EQ(Render({"SONG.CMF", "c.wav", "--with", "1=NEW.SBI", "--opl-log", "unused.log"}).exit_code, 0);
+  const auto plain = ReadOplLog(directory_ + "/plain.log");
+  const auto changed = ReadOplLog(directory_ + "/with.log");
+  ASSERT_EQ(changed.size(), plain.size());
+  int differing = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(changed[i].sample, plain[i].sample) << "line " << i;
+    EXPECT_EQ(changed[i].reg, plain[i].reg) << "line " << i;
+    if (changed[i].value == plain[i].value) continue;
+    ++differing;
+    EXPECT_TRUE(IsTimbreRegister(plain[i].reg)) << "line " << i << ": register " << std::hex << plain[i].reg;
+  }
+  EXPECT_GE(differing, 8) << "the new sound's operator bytes reach the chip";
+  EXPECT_EQ(ReadFileBytes(directory_ + "/unused.log"), ReadFileBytes(directory_ + "/plain.log"))
+      << "an instrument the music never plays changes nothing";
+  EXPECT_EQ(ReadFileBytes(directory_ + "/SONG.CMF"), Bytes(SecondInstrumentSong())) << "the song file stays as it was";
+}
+
+TEST_F(RenderToolTest, ANoteOfOneInstrumentSoundsAsTheAuditionStreamPlaysIt) {
+  WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
+  ProgramRun run = Render({"SONG.CMF", "note.wav", "--instrument", "2", "--note", "48", "--opl-log", "note.log"});
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const auto log = ReadOplLog(directory_ + "/note.log");
+  const auto on = std::find_if(log.begin(), log.end(), IsKeyOn);
+  ASSERT_NE(on, log.end());
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), IsKeyOn), 1) << "one note";
+  const auto off = std::find_if(on, log.end(), [&](const LogLine& l) { return l.reg == on->reg && !(l.value & 0x20); });
+  ASSERT_NE(off, log.end());
+  const double ticks = double(off->sample - on->sample) * 96 / 48000;
+  EXPECT_NEAR(ticks, 128, 1.5) << "the note lasts the stream's 127 ticks";
+  // Instrument 2's operator bytes (11h, 12h, ...) are loaded before the key-on.
+  EXPECT_TRUE(std::any_of(log.begin(), on, [](const LogLine& l) { return l.reg >= 0x20 && l.reg <= 0x35 && l.value == 0x11; }));
+  EXPECT_TRUE(std::any_of(log.begin(), on, [](const LogLine& l) { return l.reg >= 0x20 && l.reg <= 0x35 && l.value == 0x12; }));
+}
+
+// The register writes of one note from the last play (BDh = C0h) before its
+// key-on to the end; stamps relative to the key-on, whose tick the timer's
+// free-running phase does not move.
+std::vector<LogLine> OneNote(const std::vector<LogLine>& log) {
+  const auto on = std::find_if(log.begin(), log.end(), IsKeyOn);
+  if (on == log.end()) return {};
+  auto start = on;
+  while (start != log.begin() && !(start->reg == 0xBD && start->value == 0xC0)) --start;
+  std::vector<LogLine> note;
+  for (auto l = start; l != log.end(); ++l)
+    note.push_back({l->sample >= on->sample ? l->sample - on->sample : 0, l->reg, l->value});
+  return note;
+}
+
+TEST_F(RenderToolTest, TheAuditionRenderMatchesTheEditorsOwnNote) {
+  WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
+  // The editor starts on instrument 1; the key at x 200 is note 48.
+  const std::string capture = directory_ + "/capture";
+  std::filesystem::create_directory(capture);
+  ProgramRun editor = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}},
+                                     "press 200 440\nwait 3000\nrelease\nwait 500\n");
+  ASSERT_EQ(editor.exit_code, 0) << editor.output << editor.errors;
+  const auto editors = OneNote(ReadOplLog(capture + "/opl.log"));
+  if (editors.empty()) GTEST_SKIP() << "the editor sounds no note for a keyboard press yet";
+  ASSERT_EQ(Render({"SONG.CMF", "note.wav", "--instrument", "1", "--note", "48", "--opl-log", "note.log"}).exit_code,
+            0);
+  const auto ours = OneNote(ReadOplLog(directory_ + "/note.log"));
+  ASSERT_GE(editors.size(), ours.size());
+  for (size_t i = 0; i < ours.size(); ++i) {
+    EXPECT_EQ(ours[i].reg, editors[i].reg) << "write " << i;
+    EXPECT_EQ(ours[i].value, editors[i].value) << "write " << i;
+    EXPECT_NEAR(double(ours[i].sample), double(editors[i].sample), 1.0) << "write " << i;
+  }
+}
+
+TEST_F(RenderToolTest, MusicThatNeverEndsStopsAtTheDefaultLimit) {
+  CmfFixture f;
+  f.instruments = {NumberedInstrument(0)};
+  // Its end comes after 2^28 ticks, about 32 days (silent, so that the
+  // chip rests and the ten minutes render quickly).
+  f.music = {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00};
+  WriteFileBytes(directory_ + "/LONG.CMF", Bytes(BuildCmf(f)));
+  ProgramRun run = Render({"LONG.CMF", "long.wav", "--rate", "8000"});
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.output.find("600.0 s rendered (time limit reached)"), std::string::npos) << run.output;
+  auto wav = ReadFileBytes(directory_ + "/long.wav");
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(Le32(wav, 40), 600u * 8000 * 2);
+  EXPECT_EQ(Le32(wav, 4), 36 + 600u * 8000 * 2);
+  EXPECT_EQ(wav.size(), 44 + 600u * 8000 * 2);
 }
 
 }  // namespace
