@@ -1,6 +1,7 @@
-// The FM driver's figures: render speed against AdPlug's CMF player on the
-// same emulator and song (seconds of music per second of work, and their
-// ratio), and the latency from the play call to the first sound.
+// The FM driver's figures: whole-song render speed against AdPlug's CMF
+// player on the same emulator and songs (seconds of music per second of
+// work, and their ratio), and the latency from the play call to the first
+// sound.
 #include <adplug/cmf.h>
 #include <adplug/fprovide.h>
 #include <adplug/nemuopl.h>
@@ -20,78 +21,97 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kSeconds = 30;  // of each song, from its start
+constexpr int kBlockFrames = 1024;
+constexpr double kMostSeconds = 900;  // a song that never ends stops here
 using fmdrv_test::kSongSegment;
 
-std::filesystem::path SongPath() { return std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "2.CMF"; }
+// The corpus songs that are songs (NECRONOM.CMF is another format).
+const char* const kSongs[] = {"2.CMF", "SNDTRACK.CMF", "michaeld.cmf"};
 
-std::vector<uint8_t> SongBytes() {
-  std::ifstream in(SongPath(), std::ios::binary);
+std::filesystem::path SongPath(const std::string& name) { return std::filesystem::path(KLANGFORMER_CORPUS_DIR) / name; }
+
+std::vector<uint8_t> SongBytes(const std::string& name) {
+  std::ifstream in(SongPath(name), std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void StartSong(fmdrv::ResidentDriver& d) { fmdrv_test::PlaceAndStartCmf(d, SongBytes()); }
-
-// seconds of the song through our driver.
-void RenderOurs(int seconds) {
-  std::vector<int16_t> block(1024);
+// The song from its start to its end through our driver; returns the
+// seconds of music rendered.
+double RenderOurs(const std::vector<uint8_t>& song) {
+  std::vector<int16_t> block(kBlockFrames);
   fmdrv::ResidentDriver driver(kRate);
-  StartSong(driver);
-  for (int done = 0; done < seconds * kRate; done += 1024) driver.Render(block.data(), 1024);
+  fmdrv_test::PlaceAndStartCmf(driver, song);
+  long done = 0;
+  while (driver.playing() && done < long(kMostSeconds * kRate)) {
+    driver.Render(block.data(), kBlockFrames);
+    done += kBlockFrames;
+  }
   benchmark::DoNotOptimize(block.data());
+  return double(done) / kRate;
 }
 
-// seconds of the song through AdPlug's player on the same emulator, paced
-// the player's own way: samples until the next update, fractions kept.
-void RenderAdPlug(int seconds) {
-  std::vector<short> stereo(2048);
+// The same song through AdPlug's player on the same emulator for the
+// song's length as our driver plays it (the player starts a finished song
+// again rather than stopping), paced the player's own way: samples until
+// the next update, fractions kept.
+double RenderAdPlug(const std::string& name, double seconds) {
+  std::vector<short> stereo(2 * kBlockFrames);
   CNemuopl opl(kRate);
   CcmfPlayer player(&opl);
   CProvider_Filesystem files;
-  player.load(SongPath().string(), files);
+  player.load(SongPath(name).string(), files);
   double due = 0;
-  for (long done = 0; done < long(seconds) * kRate;) {
+  long done = 0;
+  while (done < long(seconds * kRate)) {
     if (due < 1) {
       player.update();
       due += kRate / player.getrefresh();
     }
-    const int n = std::min<int>(1024, std::max(1, int(due)));
+    const int n = std::min<int>(kBlockFrames, std::max(1, int(due)));
     opl.update(stereo.data(), n);
     due -= n;
     done += n;
   }
   benchmark::DoNotOptimize(stereo.data());
+  return double(done) / kRate;
 }
 
-void OurDriver(benchmark::State& state) {
-  if (SongBytes().size() < 0x28) return state.SkipWithError("no corpus song");
-  for (auto _ : state) RenderOurs(kSeconds);
-  state.counters["music_s_per_s"] =
-      benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+template <typename Render>
+double Seconds(Render render, double& music) {
+  const auto t0 = std::chrono::steady_clock::now();
+  music = render();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void AdPlugPlayer(benchmark::State& state) {
-  if (!std::filesystem::exists(SongPath())) return state.SkipWithError("no corpus song");
-  for (auto _ : state) RenderAdPlug(kSeconds);
-  state.counters["music_s_per_s"] =
-      benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-// Ours against AdPlug in one run: the ratio of their times for the same
-// music (above 1: we are slower).
-void RatioOursToAdPlug(benchmark::State& state) {
-  if (SongBytes().size() < 0x28) return state.SkipWithError("no corpus song");
-  double ours = 0, theirs = 0;
+// Each whole song through both players in one run, their order swapped
+// from one iteration to the next so that neither always runs on a warm or
+// a cold machine. Figures: seconds of music per second of work for each,
+// and their ratio (above 1: we are faster). The fastest iteration of each
+// counts, as the one least disturbed by other work on the machine.
+void WholeSong(benchmark::State& state, const std::string& name) {
+  const std::vector<uint8_t> song = SongBytes(name);
+  if (song.size() < 0x28) return state.SkipWithError("no corpus song");
+  const auto ours_render = [&] { return RenderOurs(song); };
+  double ours_music = 0, theirs_music = 0;
+  double ours_best = Seconds(ours_render, ours_music), theirs_best = 1e9;  // also finds the length
+  bool ours_first = true;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    RenderOurs(5);
-    const auto t1 = std::chrono::steady_clock::now();
-    RenderAdPlug(5);
-    const auto t2 = std::chrono::steady_clock::now();
-    ours += std::chrono::duration<double>(t1 - t0).count();
-    theirs += std::chrono::duration<double>(t2 - t1).count();
+    double ours = 0, theirs = 0;
+    if (ours_first) {
+      ours = Seconds(ours_render, ours_music);
+      theirs = Seconds([&] { return RenderAdPlug(name, ours_music); }, theirs_music);
+    } else {
+      theirs = Seconds([&] { return RenderAdPlug(name, ours_music); }, theirs_music);
+      ours = Seconds(ours_render, ours_music);
+    }
+    ours_first = !ours_first;
+    ours_best = std::min(ours_best, ours);
+    theirs_best = std::min(theirs_best, theirs);
   }
-  state.counters["ours_over_adplug"] = ours / theirs;
+  state.counters["music_s"] = ours_music;
+  state.counters["ours_music_s_per_s"] = ours_music / ours_best;
+  state.counters["adplug_music_s_per_s"] = theirs_music / theirs_best;
+  state.counters["ours_speed_over_adplug"] = (ours_music / ours_best) / (theirs_music / theirs_best);
 }
 
 // Frames from the play call to the first non-zero sample of a test note.
@@ -134,8 +154,15 @@ void FramesToFirstSound(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OurDriver)->Unit(benchmark::kMillisecond);
-BENCHMARK(AdPlugPlayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(RatioOursToAdPlug)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FramesToFirstSound)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  for (const char* song : kSongs)
+    benchmark::RegisterBenchmark((std::string("WholeSong/") + song).c_str(), WholeSong, std::string(song))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(4);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,7 +1,5 @@
 #include "tools/common/wav_stream.h"
 
-#include <vector>
-
 namespace tools {
 namespace {
 
@@ -29,12 +27,12 @@ WavStream::WavStream(SafeOutput& output, int rate) : output_(output) {
 
 void WavStream::Append(const int16_t* samples, int frames) {
   // Little-endian whatever the host's order.
-  std::vector<uint8_t> bytes(size_t(frames) * 2);
+  bytes_.resize(size_t(frames) * 2);
   for (int i = 0; i < frames; ++i) {
-    bytes[2 * size_t(i)] = uint8_t(uint16_t(samples[i]) & 0xFF);
-    bytes[2 * size_t(i) + 1] = uint8_t(uint16_t(samples[i]) >> 8);
+    bytes_[2 * size_t(i)] = uint8_t(uint16_t(samples[i]) & 0xFF);
+    bytes_[2 * size_t(i) + 1] = uint8_t(uint16_t(samples[i]) >> 8);
   }
-  output_.Write(bytes);
+  output_.Write(bytes_);
   frames_ += uint64_t(frames);
 }
 

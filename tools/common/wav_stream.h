@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tools/common/safe_output.h"
 
@@ -23,6 +24,7 @@ class WavStream {
  private:
   SafeOutput& output_;
   uint64_t frames_ = 0;
+  std::vector<uint8_t> bytes_;  // one block in file order, kept between blocks
 };
 
 }  // namespace tools
