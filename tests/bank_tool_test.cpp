@@ -33,7 +33,8 @@ TEST_F(BankToolTest, ExtractThenImportEverySbiGivesTheSongBackByteForByte) {
   WriteSong("SMALL.CMF", 3);
   std::vector<std::string> songs{Path("SMALL.CMF")};
   for (const char* name : {"2.CMF", "SNDTRACK.CMF", "michaeld.cmf"})
-    if (fs::exists(fs::path(KLANGFORMER_CORPUS_DIR) / name)) songs.push_back(KLANGFORMER_CORPUS_DIR "/" + std::string(name));
+    if (fs::exists(fs::path(KLANGFORMER_CORPUS_DIR) / name))
+      songs.push_back(KLANGFORMER_CORPUS_DIR "/" + std::string(name));
   for (const std::string& song : songs) {
     fs::remove_all(Path("sbi"));
     ProgramRun extract = Bank({"extract", song, "sbi"});
@@ -63,7 +64,8 @@ TEST_F(BankToolTest, ExtractedSbiCarriesTheSaveHeaderAndTheInstrument) {
   ASSERT_EQ(Bank({"extract", "SMALL.CMF", "out"}).exit_code, 0);
   const auto sbi = ReadFileBytes(Path("out/inst002.sbi"));
   ASSERT_EQ(sbi.size(), 52u);
-  std::vector<unsigned char> expected = {0x53, 0x42, 0x49, 0x1A, 11, 'i', 'n', 's', 't', '0', '0', '2', '.', 'K', 'e', 'l'};
+  std::vector<unsigned char> expected = {0x53, 0x42, 0x49, 0x1A, 11,  'i', 'n', 's',
+                                         't',  '0',  '0',  '2',  '.', 'K', 'e', 'l'};
   expected.resize(36, 0);
   for (uint8_t b : NumberedInstrument(1)) expected.push_back(b);
   EXPECT_EQ(sbi, expected);
@@ -125,10 +127,11 @@ TEST_F(BankToolTest, ListDecodesEveryField) {
     EXPECT_NE(text.output.find(part), std::string::npos) << part << "\n" << text.output;
   ProgramRun json = Bank({"list", "ONE.CMF", "--json"});
   ASSERT_EQ(json.exit_code, 0) << json.errors;
-  for (const char* part : {"\"instrument_count\": 1", "\"music_offset\": 56",
-                           "\"modulator\": {\"multiplier\": 5, \"level\": 40, \"attack\": 12, \"decay\": 3, "
-                           "\"sustain\": 9, \"release\": 6, \"scaling\": 2, \"waveform\": 3, \"tremolo\": true",
-                           "\"feedback\": 5, \"connection\": \"additive\", \"midi_instrument\": 42, \"midi_note\": 60}"})
+  for (const char* part :
+       {"\"instrument_count\": 1", "\"music_offset\": 56",
+        "\"modulator\": {\"multiplier\": 5, \"level\": 40, \"attack\": 12, \"decay\": 3, "
+        "\"sustain\": 9, \"release\": 6, \"scaling\": 2, \"waveform\": 3, \"tremolo\": true",
+        "\"feedback\": 5, \"connection\": \"additive\", \"midi_instrument\": 42, \"midi_note\": 60}"})
     EXPECT_NE(json.output.find(part), std::string::npos) << part << "\n" << json.output;
 }
 

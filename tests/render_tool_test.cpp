@@ -137,8 +137,10 @@ TEST_F(RenderToolTest, ANoteOfOneInstrumentSoundsAsTheAuditionStreamPlaysIt) {
   const double ticks = double(off->sample - on->sample) * 96 / 48000;
   EXPECT_NEAR(ticks, 128, 1.5) << "the note lasts the stream's 127 ticks";
   // Instrument 2's operator bytes (11h, 12h, ...) are loaded before the key-on.
-  EXPECT_TRUE(std::any_of(log.begin(), on, [](const LogLine& l) { return l.reg >= 0x20 && l.reg <= 0x35 && l.value == 0x11; }));
-  EXPECT_TRUE(std::any_of(log.begin(), on, [](const LogLine& l) { return l.reg >= 0x20 && l.reg <= 0x35 && l.value == 0x12; }));
+  EXPECT_TRUE(
+      std::any_of(log.begin(), on, [](const LogLine& l) { return l.reg >= 0x20 && l.reg <= 0x35 && l.value == 0x11; }));
+  EXPECT_TRUE(
+      std::any_of(log.begin(), on, [](const LogLine& l) { return l.reg >= 0x20 && l.reg <= 0x35 && l.value == 0x12; }));
 }
 
 // The register writes of one note from the last play (BDh = C0h) before its

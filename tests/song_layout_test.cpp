@@ -17,9 +17,9 @@ TEST(SongLayout, LoadedLengthAndInstrumentBlockFollowTheLoader) {
     uint32_t loaded;
     uint16_t block;
   };
-  for (const Case& c : {Case{0, 38, 7}, Case{7, 38, 7}, Case{8, 38, 8}, Case{37, 38, 37}, Case{0x28, 40, 0x28},
-                        Case{0x7FFF, 0x7FFF, 0x7FFF}, Case{0x8006, 38, 0x8006}, Case{0x8007, 38, 7},
-                        Case{0xFFFF, 38, 7}}) {
+  for (const Case& c :
+       {Case{0, 38, 7}, Case{7, 38, 7}, Case{8, 38, 8}, Case{37, 38, 37}, Case{0x28, 40, 0x28},
+        Case{0x7FFF, 0x7FFF, 0x7FFF}, Case{0x8006, 38, 0x8006}, Case{0x8007, 38, 7}, Case{0xFFFF, 38, 7}}) {
     EXPECT_EQ(LoadedLength(c.word), c.loaded) << c.word;
     EXPECT_EQ(InstrumentBlockOffset(c.word), c.block) << c.word;
   }
@@ -43,8 +43,7 @@ TEST(SongLayout, RefusesWhatTheLoaderOrTheDriverRefuses) {
       {"129 instruments", [](auto& b) { b[0x24] = 129; }, "more than the driver takes (128)"},
       {"instrument block inside the header", [](auto& b) { b[6] = 3; }, "outside 8 to 32774"},
       {"instruments past the end", [](auto& b) { b[0x24] = 100; }, "runs past the end"},
-      {"music block past the end", [](auto& b) { b[8] = 0xF0, b[9] = 0x7F, b.resize(0x7FF0); },
-       "lies past the end"},
+      {"music block past the end", [](auto& b) { b[8] = 0xF0, b[9] = 0x7F, b.resize(0x7FF0); }, "lies past the end"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = TwoInstrumentSong();

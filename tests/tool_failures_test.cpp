@@ -73,8 +73,8 @@ class ToolFailures : public ::testing::TestWithParam<Case> {
   ProgramRun Run(const Case& c) {
     const std::string binary = std::string(c.tool) == "render" ? KLANGFORMER_RENDER : KLANGFORMER_BANK;
     if (!c.file_size_blocks) return RunBinary(binary, c.arguments, directory_, {});
-    std::vector<std::string> shell = {"-c", "ulimit -f " + std::to_string(c.file_size_blocks) + " && exec \"$0\" \"$@\"",
-                                      binary};
+    std::vector<std::string> shell = {
+        "-c", "ulimit -f " + std::to_string(c.file_size_blocks) + " && exec \"$0\" \"$@\"", binary};
     shell.insert(shell.end(), c.arguments.begin(), c.arguments.end());
     return RunBinary("/bin/sh", shell, directory_, {});
   }

@@ -125,8 +125,9 @@ int ExtractCommand(const Arguments& arguments) {
   SongFile song;
   if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return Failure(folder + ": " + std::strerror(errno));
-  struct stat info{};
-  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Failure(folder + ": " + std::strerror(ENOTDIR));
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return Failure(folder + ": " + std::strerror(ENOTDIR));
 
   // Every file is opened before any is written: one that may not be
   // replaced stops the whole extract with nothing written.
@@ -187,7 +188,8 @@ int ImportCommand(const Arguments& arguments) {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 3) return UsageError("a song, an instrument number and an SBI file are needed", kImportUsage);
+  if (positional.size() != 3)
+    return UsageError("a song, an instrument number and an SBI file are needed", kImportUsage);
   if (in_place == !out_path.empty()) return UsageError("either -o OUT.cmf or --in-place", kImportUsage);
   const std::string& song_path = positional[0];
   const std::string& sbi_path = positional[2];

@@ -13,7 +13,7 @@ std::string ReadInputFile(const std::string& path, size_t max_bytes, std::vector
   // O_NONBLOCK: opening a pipe with no writer would otherwise wait for one.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return path + ": " + std::strerror(errno);
-  struct stat info{};
+  struct stat info {};
   std::string error;
   if (fstat(fd, &info) != 0)
     error = path + ": " + std::strerror(errno);

@@ -1,7 +1,7 @@
 #include "tools/common/numbers.h"
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,8 +10,8 @@ namespace {
 
 // strtol and strtod skip leading blanks; a number here starts at once.
 bool StartsLikeANumber(const std::string& text) {
-  return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '+' ||
-                           text[0] == '.');
+  return !text.empty() &&
+         (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '+' || text[0] == '.');
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ void Unregister(SafeOutput* output, const char* path) {
 }  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -67,7 +68,7 @@ std::string SafeOutput::Open(const std::string& target, const std::vector<std::s
   target_ = target;
   for (const std::string& input : inputs)
     if (SameFile(target, input)) return target + ": is also an input; refusing to write over it";
-  struct stat existing{};
+  struct stat existing {};
   if (stat(target.c_str(), &existing) == 0) {
     if (!replace) return target + ": exists (--force replaces it)";
     if (S_ISDIR(existing.st_mode)) return Reason(target, EISDIR);

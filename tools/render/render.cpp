@@ -89,7 +89,8 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--with") {
       const size_t equals = value.find('=');
       Replacement r;
-      if (equals == std::string::npos || !tools::ParseInteger(value.substr(0, equals), 1, kMaxInstruments, r.instrument))
+      if (equals == std::string::npos ||
+          !tools::ParseInteger(value.substr(0, equals), 1, kMaxInstruments, r.instrument))
         UsageError("--with: not N=FILE.sbi with N from 1 to 128: " + value);
       r.sbi = value.substr(equals + 1);
       o.with.push_back(r);
@@ -127,9 +128,7 @@ void PlaceSong(const SongFile& song, const Options& o) {
 }
 
 // Whether there is more to render: the song plays on; a note also fades.
-bool GoesOn(fmdrv::ResidentDriver& driver, bool note) {
-  return driver.playing() || (note && !driver.chip().resting());
-}
+bool GoesOn(fmdrv::ResidentDriver& driver, bool note) { return driver.playing() || (note && !driver.chip().resting()); }
 
 // Seconds of music, found by running the sequencer on a silent chip (the
 // chip's sound is what takes the time). Only the progress bar needs it.
