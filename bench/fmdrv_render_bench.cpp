@@ -83,35 +83,49 @@ double Seconds(Render render, double& music) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Each whole song through both players in one run, their order swapped
-// from one iteration to the next so that neither always runs on a warm or
-// a cold machine. Figures: seconds of music per second of work for each,
-// and their ratio (above 1: we are faster). The fastest iteration of each
-// counts, as the one least disturbed by other work on the machine.
-void WholeSong(benchmark::State& state, const std::string& name) {
-  const std::vector<uint8_t> song = SongBytes(name);
-  if (song.size() < 0x28) return state.SkipWithError("no corpus song");
-  const auto ours_render = [&] { return RenderOurs(song); };
-  double ours_music = 0, theirs_music = 0;
-  double ours_best = Seconds(ours_render, ours_music), theirs_best = 1e9;  // also finds the length
+// The corpus songs, each whole, through both players in one run, their
+// order swapped from one iteration to the next so that neither always runs
+// on a warm or a cold machine. Figures: seconds of music per second of
+// work for each, over all songs, and their one ratio (above 1: we are
+// faster). The fastest iteration of each counts, as the one least
+// disturbed by other work on the machine.
+void WholeSongs(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> songs;
+  std::vector<std::string> names;
+  std::vector<double> lengths;
+  for (const char* name : kSongs) {
+    songs.push_back(SongBytes(name));
+    if (songs.back().size() < 0x28) return state.SkipWithError("no corpus song");
+    names.push_back(name);
+  }
+  double music = 0;
+  for (const auto& song : songs) {
+    lengths.push_back(RenderOurs(song));
+    music += lengths.back();
+  }
+  double ours_best = 1e9, theirs_best = 1e9;
   bool ours_first = true;
   for (auto _ : state) {
-    double ours = 0, theirs = 0;
-    if (ours_first) {
-      ours = Seconds(ours_render, ours_music);
-      theirs = Seconds([&] { return RenderAdPlug(name, ours_music); }, theirs_music);
-    } else {
-      theirs = Seconds([&] { return RenderAdPlug(name, ours_music); }, theirs_music);
-      ours = Seconds(ours_render, ours_music);
+    double ours = 0, theirs = 0, unused = 0;
+    for (size_t i = 0; i < songs.size(); ++i) {
+      const auto our_render = [&] { return RenderOurs(songs[i]); };
+      const auto their_render = [&] { return RenderAdPlug(names[i], lengths[i]); };
+      if (ours_first) {
+        ours += Seconds(our_render, unused);
+        theirs += Seconds(their_render, unused);
+      } else {
+        theirs += Seconds(their_render, unused);
+        ours += Seconds(our_render, unused);
+      }
     }
     ours_first = !ours_first;
     ours_best = std::min(ours_best, ours);
     theirs_best = std::min(theirs_best, theirs);
   }
-  state.counters["music_s"] = ours_music;
-  state.counters["ours_music_s_per_s"] = ours_music / ours_best;
-  state.counters["adplug_music_s_per_s"] = theirs_music / theirs_best;
-  state.counters["ours_speed_over_adplug"] = (ours_music / ours_best) / (theirs_music / theirs_best);
+  state.counters["music_s"] = music;
+  state.counters["ours_music_s_per_s"] = music / ours_best;
+  state.counters["adplug_music_s_per_s"] = music / theirs_best;
+  state.counters["ours_speed_over_adplug"] = theirs_best / ours_best;
 }
 
 // Frames from the play call to the first non-zero sample of a test note.
@@ -154,15 +168,6 @@ void FramesToFirstSound(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(WholeSongs)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(FramesToFirstSound)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-int main(int argc, char** argv) {
-  for (const char* song : kSongs)
-    benchmark::RegisterBenchmark((std::string("WholeSong/") + song).c_str(), WholeSong, std::string(song))
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(4);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
