@@ -58,11 +58,14 @@ void ResidentDriver::Render(int16_t* samples, int frames) {
     samples += run;
     frames -= run;
     timer_sum_ += uint64_t(run) * kTimerClock;
-    if (timer_sum_ < timer_period_) continue;
-    timer_sum_ -= timer_period_;
-    if (!sequencer_.playing()) continue;
-    ++ticks_since_play_;
-    if (sequencer_.Tick()) EndMusic();
+    // A clock faster than the sample rate puts several ticks in one
+    // sample: each of them runs, all stamped with that sample.
+    while (timer_sum_ >= timer_period_) {
+      timer_sum_ -= timer_period_;
+      if (!sequencer_.playing()) continue;
+      ++ticks_since_play_;
+      if (sequencer_.Tick()) EndMusic();
+    }
   }
   if (capture_) capture_->Flush();
 }
