@@ -1,5 +1,8 @@
 // The DOS file services over host files: names, access modes, error codes,
 // handles and the byte-wise reads and writes.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 
 #include "platform/machine/dos.h"
 #include "tests/dos_scratch_directory.h"
+#include "tests/fifo_release.h"
 
 namespace {
 
@@ -171,19 +175,50 @@ TEST_F(DosFiles, FifteenFilesAtOnceAndNoMore) {
 }
 
 TEST_F(DosFiles, AFullDiskStoresNothingAndSaysSo) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  for (const char* name : {"/dev/full", "\\DEV\\FULL"}) {
-    uint16_t handle = 0, bytes_written = 1;
-    ASSERT_EQ(dos::OpenFile(name, dos::kWriteOnly, handle), dos::kNoError) << name;
-    EXPECT_EQ(dos::WriteFileByte(handle, 'a', bytes_written), dos::kNoError) << name;
-    EXPECT_EQ(bytes_written, 0) << name;
-    dos::CloseFile(handle);
-  }
+  // A file size limit stands in for the full disk: writes past it fail as
+  // a full disk's do (EFBIG, with the signal ignored).
+  WriteHostFile("full.sbi", "");
+  struct rlimit previous;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  void (*previous_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = previous;
+  limit.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
   uint16_t handle = 0, bytes_written = 1;
-  ASSERT_EQ(dos::CreateFile("/dev/full", handle), dos::kNoError);
-  EXPECT_EQ(dos::WriteFileByte(handle, 'a', bytes_written), dos::kNoError);
-  EXPECT_EQ(bytes_written, 0);
+  const uint16_t opened = dos::OpenFile("full.sbi", dos::kWriteOnly, handle);
+  const uint16_t written = dos::WriteFileByte(handle, 'a', bytes_written);
   dos::CloseFile(handle);
+  uint16_t created_bytes = 1;
+  const uint16_t created = dos::CreateFile("new.sbi", handle);
+  const uint16_t created_written = dos::WriteFileByte(handle, 'a', created_bytes);
+  dos::CloseFile(handle);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(opened, dos::kNoError);
+  EXPECT_EQ(written, dos::kNoError);
+  EXPECT_EQ(bytes_written, 0);
+  EXPECT_EQ(created, dos::kNoError);
+  EXPECT_EQ(created_written, dos::kNoError);
+  EXPECT_EQ(created_bytes, 0);
+  EXPECT_EQ(ReadHostFile("full.sbi"), "");
+}
+
+TEST_F(DosFiles, OnlyRegularFilesOpen) {
+  // A named pipe must not hold the open (nobody writes to it); devices
+  // reached through a name are no files either.
+  FifoRelease pipe("pipe.cmf");
+  std::filesystem::create_symlink("/dev/zero", "zero.cmf");
+  std::filesystem::create_symlink("pipe.cmf", "link.cmf");
+  for (const char* name : {"pipe.cmf", "PIPE.CMF", "zero.cmf", "link.cmf", "/dev/null", "/dev/full"}) {
+    for (dos::AccessMode mode : {dos::kReadOnly, dos::kWriteOnly, dos::kReadWrite}) {
+      uint16_t handle = 0;
+      EXPECT_EQ(dos::OpenFile(name, mode, handle), dos::kAccessDenied) << name << " mode " << int(mode);
+    }
+    uint16_t handle = 0;
+    EXPECT_EQ(dos::CreateFile(name, handle), dos::kAccessDenied) << name;
+  }
+  EXPECT_FALSE(pipe.released()) << "an open waited on the pipe";
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe.cmf"));
 }
 
 TEST_F(DosFiles, AttributesAsDosReportsThem) {

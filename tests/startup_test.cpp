@@ -10,6 +10,7 @@
 
 #include "shell/startup.h"
 #include "tests/cmf_fixture.h"
+#include "tests/fifo_release.h"
 #include "tests/run_binary.h"
 
 namespace {
@@ -131,6 +132,14 @@ TEST_F(StartupTest, AReadOnlySongLoads) {
   ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_);
   EXPECT_EQ(run.output, kExitLines);
   EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST_F(StartupTest, ANamedPipeAsSongIsAFileThatCannotBeOpened) {
+  FifoRelease pipe(directory_ + "/PIPE.CMF");
+  ProgramRun run = RunKlangformer({"PIPE"}, directory_);
+  EXPECT_FALSE(pipe.released()) << "the program waited on the pipe";
+  EXPECT_EQ(run.output, "Datei nicht gefunden\n");
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
 }
 
 TEST_F(StartupTest, ASongShorterThanItsHeaderSaysEndsWithRunTimeError100) {

@@ -76,6 +76,7 @@ uint16_t ErrorFromErrno(int error) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    case ENXIO:   // a pipe opened for writing that nobody reads
     case ENOSPC:  // a create in a full directory
     case EDQUOT: return kAccessDenied;
     case EBADF: return kInvalidHandle;
@@ -102,11 +103,20 @@ bool IsReadOnlyFile(const struct stat& status) { return (status.st_mode & S_IWUS
 uint16_t OpenDescriptor(const std::string& host_path, int flags, AccessMode mode, uint16_t& handle) {
   int free_handle = FreeFileHandle();
   if (free_handle < 0) return kTooManyOpenFiles;
+  // Without O_NONBLOCK a named pipe would hold the open until a writer
+  // comes, for ever. Only regular files are files to DOS; the rest (pipes,
+  // devices, sockets) it cannot open.
   int descriptor;
   do {
-    descriptor = ::open(host_path.c_str(), flags | O_CLOEXEC, 0666);
+    descriptor = ::open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return ErrorFromErrno(errno);
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return kAccessDenied;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   HandleEntry& entry = handle_table[free_handle];
   entry.kind = HandleKind::kFile;
   entry.mode = mode;
@@ -137,7 +147,7 @@ uint16_t CreateFile(const std::string& name, uint16_t& handle) {
   if (!resolved.valid) return kPathNotFound;  // DOS's answer to a name it rejects
   struct stat status;
   if (resolved.exists && ::stat(resolved.host_path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode) || IsReadOnlyFile(status)) return kAccessDenied;
+    if (!S_ISREG(status.st_mode) || IsReadOnlyFile(status)) return kAccessDenied;
   }
   return OpenDescriptor(resolved.host_path, O_RDWR | O_CREAT | O_TRUNC, kReadWrite, handle);
 }
@@ -149,7 +159,7 @@ uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle) {
   if (!resolved.valid || !resolved.exists) return kFileNotFound;
   struct stat status;
   if (::stat(resolved.host_path.c_str(), &status) != 0) return ErrorFromErrno(errno);
-  if (S_ISDIR(status.st_mode)) return kAccessDenied;
+  if (!S_ISREG(status.st_mode)) return kAccessDenied;
   if (mode != kReadOnly && IsReadOnlyFile(status)) return kAccessDenied;
   int flags = mode == kReadOnly ? O_RDONLY : mode == kWriteOnly ? O_WRONLY : O_RDWR;
   return OpenDescriptor(resolved.host_path, flags, mode, handle);
