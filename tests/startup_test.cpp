@@ -179,6 +179,52 @@ TEST_F(StartupTest, TheDriverIsResetTwiceAndGivenTheStatusByteOnce) {
   EXPECT_TRUE(std::filesystem::exists(capture + "/editor.png"));
 }
 
+TEST_F(StartupTest, ACaptureThatCannotBeWrittenSaysSoAndFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  WriteSong("SONG.CMF");
+  const std::string script = "wait 20\nshot editor\n";
+  // Each capture in turn lands on a full disk; the others are written.
+  for (const char* full : {"", "editor.png", "audio.wav", "opl.log", "fmdrv.log"}) {
+    SCOPED_TRACE(*full ? full : "nothing full");
+    const std::string capture = directory_ + "/capture";
+    std::filesystem::remove_all(capture);
+    std::filesystem::create_directory(capture);
+    if (*full) std::filesystem::create_symlink("/dev/full", capture + "/" + full);
+    ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, script);
+    EXPECT_EQ(run.output, kExitLines);
+    if (*full) {
+      EXPECT_EQ(run.exit_code, 74);
+      EXPECT_EQ(run.errors, "klangformer machine: cannot write the capture " + capture + "/" + full +
+                                ": No space left on device\n");
+    } else {
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.errors, "");
+    }
+  }
+}
+
+TEST_F(StartupTest, ACaptureFolderThatIsNotThereFailsTheRunOnceForEachCapture) {
+  WriteSong("SONG.CMF");
+  const std::string capture = directory_ + "/missing";
+  ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, "shot one\nshot one\n");
+  EXPECT_EQ(run.output, kExitLines);
+  EXPECT_EQ(run.exit_code, 74);
+  for (const char* file : {"opl.log", "fmdrv.log", "one.png", "audio.wav"}) {
+    const std::string line = "cannot write the capture " + capture + "/" + file + ": No such file or directory\n";
+    const size_t first = run.errors.find(line);
+    EXPECT_NE(first, std::string::npos) << file << " in\n" << run.errors;
+    EXPECT_EQ(run.errors.find(line, first + 1), std::string::npos) << file << " named twice";
+  }
+}
+
+TEST_F(StartupTest, ARunTimeErrorKeepsItsCodeWhenACaptureFails) {
+  std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);
+  WriteFileBytes(directory_ + "/SHORT.CMF", bytes);
+  ProgramRun run = RunKlangformer({"SHORT.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", directory_ + "/missing"}});
+  EXPECT_EQ(run.exit_code, 100);
+  EXPECT_NE(run.errors.find("cannot write the capture"), std::string::npos);
+}
+
 TEST_F(StartupTest, TheSameScriptGivesTheSameCaptures) {
   WriteSong("SONG.CMF");
   const std::string script = "move 100 100\nwait 30\nshot one\npress 300 440\nwait 5\nshot two\nrelease\n";

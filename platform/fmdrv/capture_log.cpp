@@ -1,6 +1,9 @@
 #include "platform/fmdrv/capture_log.h"
 
+#include <cerrno>
+
 #include "platform/fmdrv/driver_interface.h"
+#include "platform/host/capture_fault.h"
 
 namespace fmdrv {
 namespace {
@@ -36,37 +39,61 @@ std::string FormatDriverCall(uint64_t sample, const machine::Registers& in, cons
   return line;
 }
 
-CaptureLog::~CaptureLog() {
-  if (opl_) std::fclose(opl_);
-  if (calls_) std::fclose(calls_);
+bool CaptureLog::Log::Open(const std::string& name) {
+  path = name;
+  file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    failed = true;
+    host::ReportCaptureFault(path, errno);
+  }
+  return file != nullptr;
 }
 
-bool CaptureLog::Open(const std::string& opl_path, const std::string& call_path, int rate) {
-  bool ok = true;
-  if (!opl_path.empty()) {
-    opl_ = std::fopen(opl_path.c_str(), "wb");
-    if (opl_) std::fprintf(opl_, "# rate %d\n", rate);
-    ok = ok && opl_;
+// A full disk shows first when the buffer goes out: at a flush or close.
+void CaptureLog::Log::Flush() {
+  if (!file || failed) return;
+  if (std::fflush(file) != 0 || std::ferror(file)) {
+    failed = true;
+    host::ReportCaptureFault(path, errno);
   }
-  if (!call_path.empty()) {
-    calls_ = std::fopen(call_path.c_str(), "wb");
-    ok = ok && calls_;
-  }
+}
+
+void CaptureLog::Log::Close() {
+  if (!file) return;
   Flush();
-  return ok;
+  if (std::fclose(file) != 0 && !failed) {
+    failed = true;
+    host::ReportCaptureFault(path, errno);
+  }
+  file = nullptr;
+}
+
+CaptureLog::~CaptureLog() { Close(); }
+
+bool CaptureLog::Open(const std::string& opl_path, const std::string& call_path, int rate) {
+  if (!opl_path.empty() && opl_.Open(opl_path)) std::fprintf(opl_.file, "# rate %d\n", rate);
+  if (!call_path.empty()) calls_.Open(call_path);
+  Flush();
+  return !opl_.failed && !calls_.failed;
 }
 
 void CaptureLog::RegisterWrite(uint64_t sample, uint16_t reg, uint8_t value) {
-  if (opl_) std::fprintf(opl_, "%s\n", FormatRegisterWrite(sample, reg, value).c_str());
+  if (opl_.file) std::fprintf(opl_.file, "%s\n", FormatRegisterWrite(sample, reg, value).c_str());
 }
 
 void CaptureLog::DriverCall(uint64_t sample, const machine::Registers& in, const machine::Registers& out) {
-  if (calls_) std::fprintf(calls_, "%s\n", FormatDriverCall(sample, in, out).c_str());
+  if (calls_.file) std::fprintf(calls_.file, "%s\n", FormatDriverCall(sample, in, out).c_str());
 }
 
 void CaptureLog::Flush() {
-  if (opl_) std::fflush(opl_);
-  if (calls_) std::fflush(calls_);
+  opl_.Flush();
+  calls_.Flush();
+}
+
+bool CaptureLog::Close() {
+  opl_.Close();
+  calls_.Close();
+  return !opl_.failed && !calls_.failed;
 }
 
 }  // namespace fmdrv

@@ -18,16 +18,28 @@ class CaptureLog {
   CaptureLog(const CaptureLog&) = delete;
   CaptureLog& operator=(const CaptureLog&) = delete;
 
-  // Either path may be empty: that log is not written.
+  // Either path may be empty: that log is not written. A log that cannot
+  // be opened or written is reported as a capture fault; false then.
   bool Open(const std::string& opl_path, const std::string& call_path, int rate);
   void RegisterWrite(uint64_t sample, uint16_t reg, uint8_t value);
   void DriverCall(uint64_t sample, const machine::Registers& in, const machine::Registers& out);
   // Puts everything written so far on disk.
   void Flush();
+  // Flushes and closes both logs; later writes go nowhere. False when
+  // either log lost anything.
+  bool Close();
 
  private:
-  std::FILE* opl_ = nullptr;
-  std::FILE* calls_ = nullptr;
+  struct Log {
+    std::string path;
+    std::FILE* file = nullptr;
+    bool failed = false;
+    bool Open(const std::string& name);
+    void Flush();
+    void Close();
+  };
+  Log opl_;
+  Log calls_;
 };
 
 // "SAMPLE REG VAL": decimal sample, register in three hex digits, value in two.

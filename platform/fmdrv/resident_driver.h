@@ -41,6 +41,8 @@ class ResidentDriver : public host::AudioSource {
 
   // Writes opl.log and fmdrv.log (either path may be empty).
   bool StartCapture(const std::string& opl_path, const std::string& call_path);
+  // Closes the logs; false when they lost anything.
+  bool FinishCapture() { return !capture_ || capture_->Close(); }
 
  private:
   void Reset();

@@ -1,9 +1,11 @@
 #include "platform/host/headless_host.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/graphics/screen.h"
+#include "platform/host/capture_fault.h"
 #include "platform/host/png_file.h"
 #include "platform/host/wav_file.h"
 #include "platform/machine/dos.h"
@@ -64,14 +66,19 @@ void HeadlessHost::AdvanceOneMillisecond() {
 void HeadlessHost::TakeShot(const std::string& name) const {
   const std::string& directory = CaptureDirectory();
   if (directory.empty()) return;
-  WriteScreenPng(directory + "/" + name + ".png", gfx::Pixels(), gfx::Palette());
+  const std::string path = directory + "/" + name + ".png";
+  errno = 0;
+  if (!WriteScreenPng(path, gfx::Pixels(), gfx::Palette())) ReportCaptureFault(path, errno);
 }
 
 void HeadlessHost::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
   const std::string& directory = CaptureDirectory();
-  if (!directory.empty()) WriteWavFile(directory + "/audio.wav", audio_, kRate);
+  if (directory.empty()) return;
+  const std::string path = directory + "/audio.wav";
+  errno = 0;
+  if (!WriteWavFile(path, audio_, kRate)) ReportCaptureFault(path, errno);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "platform/host/png_file.h"
 
+#include <cstdio>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -21,7 +22,17 @@ bool WriteScreenPng(const std::string& path, const gfx::Screen& screen, const st
     rgb[i * 3 + 1] = colour[1];
     rgb[i * 3 + 2] = colour[2];
   }
-  return stbi_write_png(path.c_str(), gfx::kScreenWidth, gfx::kScreenHeight, 3, rgb.data(), gfx::kScreenWidth * 3) != 0;
+  // Encoded in memory and written here: stb's own file writer does not
+  // look at what fwrite and fclose answer, so a full disk would pass.
+  int length = 0;
+  unsigned char* png =
+      stbi_write_png_to_mem(rgb.data(), gfx::kScreenWidth * 3, gfx::kScreenWidth, gfx::kScreenHeight, 3, &length);
+  if (!png) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool ok = file && std::fwrite(png, 1, size_t(length), file) == size_t(length);
+  if (file) ok = std::fclose(file) == 0 && ok;
+  STBIW_FREE(png);
+  return ok;
 }
 
 bool ReadScreenPng(const std::string& path, gfx::Screen& screen) {

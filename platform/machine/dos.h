@@ -123,6 +123,9 @@ using ExitHook = void (*)();
 void AddExitHook(ExitHook hook);
 void ClearExitHooks();
 [[noreturn]] void EndProgram(int exit_code);
+// A fault of the machine that the program cannot see (a capture not
+// written): an end with exit code 0 then ends with code instead.
+void SetFailureExitCode(int code);
 // The run-time library's report of an unhandled file error: prints
 // "Runtime error N at SSSS:OOOO." and ends with exit code N. site is an
 // offset in the program's code segment that names the failing operation.

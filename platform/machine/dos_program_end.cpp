@@ -10,6 +10,7 @@ namespace dos {
 namespace {
 // Added by boot (the host's shutdown), run and emptied by EndProgram.
 std::vector<ExitHook> exit_hooks;
+int failure_exit_code = 0;
 
 std::string Hex4(uint16_t value) {
   char text[5];
@@ -20,7 +21,13 @@ std::string Hex4(uint16_t value) {
 
 void AddExitHook(ExitHook hook) { exit_hooks.push_back(hook); }
 
-void ClearExitHooks() { exit_hooks.clear(); }
+// A fresh machine: a new program with no machine fault against its end.
+void ClearExitHooks() {
+  exit_hooks.clear();
+  failure_exit_code = 0;
+}
+
+void SetFailureExitCode(int code) { failure_exit_code = code; }
 
 void EndProgram(int exit_code) {
   // Each hook is taken off before it runs, so a hook that ends the
@@ -33,7 +40,7 @@ void EndProgram(int exit_code) {
   std::fflush(stdout);
   std::fflush(stderr);
   CloseAllFiles();
-  std::exit(exit_code);
+  std::exit(exit_code == 0 && failure_exit_code != 0 ? failure_exit_code : exit_code);
 }
 
 void RunTimeError(uint16_t code, uint16_t site) {
