@@ -126,6 +126,18 @@ TEST_F(WindowSmokeTest, ClosingTheWindowEndsIt) {
   Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " " + window_);
   ExpectNormalEnd();
 }
+
+// Another client takes the window away without asking: the program ends
+// as if it had been closed.
+TEST_F(WindowSmokeTest, AWindowDestroyedFromOutsideEndsItAsAClose) {
+  Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --destroy " + window_);
+  ExpectNormalEnd();
+}
+
+TEST_F(WindowSmokeTest, ACutConnectionToTheDisplayEndsItAsAClose) {
+  Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --kill " + window_);
+  ExpectNormalEnd();
+}
 #endif
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/graphics/screen.h"
+#include "platform/host/x11_window_watch.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
 
@@ -135,6 +136,7 @@ bool SdlHost::OpenDisplay() {
   SDL_RenderSetLogicalSize(renderer_, gfx::kScreenWidth, gfx::kScreenHeight);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   // Shown only now: making the renderer may have made the window anew.
+  WatchWindow(window_);
   SDL_ShowWindow(window_);
   SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
   SDL_StartTextInput();
@@ -143,6 +145,14 @@ bool SdlHost::OpenDisplay() {
 }
 
 void SdlHost::CloseDisplay() {
+  if (WindowLost()) {
+    // Left to the end of the process: freeing it would talk to a window
+    // or a display that is gone.
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    return;
+  }
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -154,7 +164,7 @@ void SdlHost::CloseDisplay() {
 
 void SdlHost::SetPointerVisible(bool visible) {
   pointer_visible_ = visible;
-  if (window_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (window_ && !WindowLost()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
@@ -242,7 +252,10 @@ MouseState SdlHost::ReadMouse() {
   RunSourceSilently();
   bool happened = false;
   SDL_Event event;
-  if (window_) {
+  // A window taken away from outside is closed as the window manager's
+  // close button closes it; it is not touched any more.
+  if (window_ && WindowLost()) closing_ = true;
+  if (window_ && !WindowLost()) {
     while (SDL_PollEvent(&event)) happened |= HandleEvent(event);
     if (gfx::ScreenVersion() != presented_version_) {
       Present();
@@ -270,7 +283,11 @@ void SdlHost::Shutdown() {
     audio_device_ = 0;
   }
   CloseDisplay();
-  SDL_Quit();
+  // SDL's video end would talk to a window or a display that is gone.
+  if (WindowLost())
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  else
+    SDL_Quit();
 }
 
 }  // namespace host
