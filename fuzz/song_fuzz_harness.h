@@ -1,7 +1,9 @@
-// One arbitrary song through the parts that take outside bytes: the song
-// is placed in the machine's memory as the loader leaves it, its first
-// instrument is shown, and the resident driver plays it (the audition
-// stream behind its header) for up to two seconds.
+// One arbitrary file as a song, through the parts that take its bytes: the
+// real loader reads it from a scratch file, the editor shows its first
+// instrument, and the resident driver plays the file's own music block
+// (its bytes placed behind the loaded part, where a player that reads the
+// whole file has them) for up to two seconds of driver time. The chip's
+// sound is off: every event still runs and every register is written.
 #pragma once
 
 #include <cstddef>
