@@ -1,7 +1,9 @@
 #include "editor/editor_loop.h"
 
+#include "editor/audition.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
+#include "editor/hit_map.h"
 #include "editor/mouse_services.h"
 #include "editor/parameter_display.h"
 #include "platform/graphics/graphics.h"
@@ -9,6 +11,19 @@
 
 namespace {
 using enum gfx::Colour;
+
+// Presses below this row lie outside the parameter panels.
+constexpr int16_t kPanelsBottom = 350;
+// Presses right of this column lie beside the piano keyboard.
+constexpr int16_t kKeyboardRight = 475;
+
+struct Rect {
+  int16_t x1, x2, y1, y2;
+  bool Holds(int16_t x, int16_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+// The keys answer inside the white key area less its border.
+constexpr Rect kPianoKeys{14, 474, 413, 465};
+constexpr Rect kExitButton{560, 638, 454, 478};
 
 // Draws the screen and the first instrument; the pointer is shown after.
 void EnterEditor() {
@@ -40,21 +55,30 @@ void WaitForRelease() {
   } while (buttons != 0);
 }
 
-// One click: press, (dispatch through the hit map), release. Returns true
-// when the editor is to end. Until the hit map is in place every click ends it.
-bool HandleOneClick() {
-  int16_t press_x = 0;
-  int16_t press_y = 0;
-  WaitForPress(press_x, press_y);
+// One press, from the button going down until every button is up again.
+// Returns true when the press was on Exit, which ends the editor.
+bool HandleOnePress() {
+  int16_t x = 0;
+  int16_t y = 0;
+  WaitForPress(x, y);
+  MouseHide();
+  DispatchPress(x, y);
+  // Whatever was hit, the song buffer follows work_record.
+  StoreInstrument(current_instrument_ptr);
+  if (y < kPanelsBottom || x > kKeyboardRight) ShowInstrument(false);
+  if (kPianoKeys.Holds(x, y)) KeyboardNote(x);
+  if (TestIsOn() && y < kPanelsBottom) PlayTestNote(uint8_t(last_note), current_instrument);
+  MouseShow();
   WaitForRelease();
-  return true;
+  return kExitButton.Holds(x, y);
 }
+
 }  // namespace
 
 void EditorLoop(HugePointer start_ptr, uint8_t start_instrument) {
   current_instrument_ptr = start_ptr;
   current_instrument = start_instrument;
   EnterEditor();
-  while (!HandleOneClick()) {
+  while (!HandleOnePress()) {
   }
 }

@@ -92,7 +92,8 @@ TEST_F(EditorLoopTest, EntryDrawsTheInstrumentWhileThePointerIsHidden) {
   gfx::SetPalette(2, gfx::kLightBlue);
   last_note = 60;
   test_enabled = kTestOn;
-  mouse.readings = {{0, 1, 1}, {0, 1, 1}, {2, 300, 200}, {2, 301, 200}, {0, 302, 200}};
+  // A press on Exit, held, then let go: the editor ends after the release.
+  mouse.readings = {{0, 1, 1}, {0, 1, 1}, {2, 600, 466}, {2, 601, 200}, {0, 302, 200}};
 
   EditorLoop(instrument, 2);
 
@@ -106,11 +107,12 @@ TEST_F(EditorLoopTest, EntryDrawsTheInstrumentWhileThePointerIsHidden) {
   EXPECT_EQ(work_record[50], 0x44);
   EXPECT_EQ(work_record[51], 0x55);
 
-  // Hide, show, then reads until a press and until its release.
-  EXPECT_EQ(mouse.Functions(), (std::vector<uint16_t>{2, 1, 3, 3, 3, 3, 3}));
-  // Everything was drawn between hide and show; nothing after.
+  // Hide, show, reads until the press, hide and show around its handling,
+  // then reads until the release.
+  EXPECT_EQ(mouse.Functions(), (std::vector<uint16_t>{2, 1, 3, 3, 3, 2, 1, 3, 3}));
+  // The entry drew everything between its hide and show.
   EXPECT_LT(mouse.calls[0].screen_version, mouse.calls[1].screen_version);
-  EXPECT_EQ(mouse.calls[1].screen_version, gfx::ScreenVersion());
+  EXPECT_EQ(mouse.calls[1].screen_version, mouse.calls[2].screen_version);
 
   // The screen is the editor screen with the instrument shown in full.
   gfx::Screen shown = gfx::Pixels();

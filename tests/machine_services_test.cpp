@@ -92,7 +92,7 @@ TEST_F(MachineServicesTest, WithoutAMouseDriverResetAnswersZero) {
   EXPECT_EQ(r.ax & 0xFF, 0);
 }
 
-TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadAndWaitsForTheirTime) {
+TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadClicksForTwoAndWaitsForTheirTime) {
   host::HeadlessHost& headless = UseScript(
       "move 10 20   # a comment\n"
       "press 30 40\n"
@@ -104,8 +104,9 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadAndWaitsForTheirTime) {
   struct Read {
     uint16_t buttons, x, y;
   } expected[] = {
-      {0, 10, 20}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40},
-      {0, 30, 40}, {2, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60},
+      {0, 10, 20}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {0, 30, 40},
+      // The click's press is seen by two reads, then its release by one.
+      {2, 50, 60}, {2, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60},
   };
   for (const auto& e : expected) {
     machine::Registers r = Mouse(3);
@@ -113,11 +114,11 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadAndWaitsForTheirTime) {
     EXPECT_EQ(r.cx, e.x);
     EXPECT_EQ(r.dx, e.y);
   }
-  EXPECT_EQ(headless.milliseconds(), 10u);
+  EXPECT_EQ(headless.milliseconds(), 11u);
   std::vector<uint8_t> keys;
   while (dos::KeyAvailable()) keys.push_back(dos::ReadKey());
   EXPECT_EQ(keys, (std::vector<uint8_t>{0, 83, 'a', 'b', 0x81}));
-  EXPECT_EQ(headless.audio().size(), 10u * 48) << "48 samples of sound per millisecond";
+  EXPECT_EQ(headless.audio().size(), 11u * 48) << "48 samples of sound per millisecond";
 }
 
 TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {

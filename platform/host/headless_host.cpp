@@ -30,7 +30,8 @@ MouseState HeadlessHost::ReadMouse() {
     --wait_left_;
     return state_;
   }
-  // Every step holds for one read; a wait holds for its milliseconds.
+  // Every step holds for one read, a click's press for two; a wait holds
+  // for its milliseconds.
   while (next_step_ < steps_.size()) {
     const ScriptStep& step = steps_[next_step_++];
     switch (step.kind) {
@@ -38,7 +39,10 @@ MouseState HeadlessHost::ReadMouse() {
         state_.x = int16_t(step.x);
         state_.y = int16_t(step.y);
         return state_;
-      case ScriptStep::kPress: state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)}; return state_;
+      case ScriptStep::kPress:
+        state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)};
+        wait_left_ = step.reads - 1;
+        return state_;
       case ScriptStep::kRelease: state_.buttons = 0; return state_;
       case ScriptStep::kKeys: dos::PushKeyCodes(step.keys); return state_;
       case ScriptStep::kShot: TakeShot(step.name); return state_;

@@ -17,8 +17,14 @@ struct ScriptStep {
   uint16_t buttons = 0;
   std::vector<uint8_t> keys;  // PC codes for kKeys
   int milliseconds = 0;       // kWait
+  int reads = 1;              // mouse reads the step holds for
   std::string name;           // kShot
 };
+
+// A click's press holds for this many mouse reads, as a person's click
+// spans many reads on a PC: the editor reads the press, then reads again
+// to tell a left click from a chord, and both must see the button down.
+constexpr int kClickPressReads = 2;
 
 // Parses script text; a click becomes a press and a release. Lines that
 // cannot be read are reported in errors (line number and text) and skipped.
