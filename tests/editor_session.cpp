@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr uint64_t kReadLimit = 2'000'000;
-constexpr MouseReading kExitPress{1, 600, 466};
+const MouseReading kExitPress{1, 600, 466};
 
 EditorSession* running = nullptr;
 
@@ -64,6 +64,7 @@ void EditorSession::NextReading(machine::Registers& r) {
   if (!readings_.empty()) {
     reading = readings_.front();
     readings_.pop_front();
+    if (reading.before) reading.before();
   } else {
     if (exit_pressed_) reading.buttons = 0;
     exit_pressed_ = !exit_pressed_;

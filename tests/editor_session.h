@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 struct MouseReading {
   uint16_t buttons;
   int16_t x, y;
+  std::function<void()> before = {};  // run as the reading is taken
 };
 
 class EditorSession : public DosScratchDirectory {
@@ -30,6 +32,8 @@ class EditorSession : public DosScratchDirectory {
   void Click(int x, int y, uint16_t buttons = 1);
   // A press held for reads mouse reads, then let go.
   void Hold(int x, int y, int reads, uint16_t buttons = 1);
+  // Runs what on the next reading still to come (the last one queued).
+  void AtLastReading(std::function<void()> what) { readings_.back().before = std::move(what); }
   // Runs the editor on the first instrument until the readings are used
   // up and a click on Exit has ended it. Fails the test on a hang.
   void RunEditor();
