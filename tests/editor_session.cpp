@@ -90,6 +90,9 @@ void EditorSession::Click(int x, int y, uint16_t buttons) { Hold(x, y, 2, button
 
 void EditorSession::Hold(int x, int y, int reads, uint16_t buttons) {
   for (int i = 0; i < reads; ++i) readings_.push_back({buttons, int16_t(x), int16_t(y)});
+  // The release for two reads: the one that ends the press's handling and
+  // the one that waits for the next press.
+  readings_.push_back({0, int16_t(x), int16_t(y)});
   readings_.push_back({0, int16_t(x), int16_t(y)});
 }
 

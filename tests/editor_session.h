@@ -28,9 +28,9 @@ class EditorSession : public DosScratchDirectory {
   // Loads a song of count numbered instruments (header word 24h as given).
   void LoadNumberedSong(int count, uint16_t count_word = 0);
 
-  // A person's click: the press seen by two reads, then the release.
+  // A person's click: the press seen by two reads, then the release by two.
   void Click(int x, int y, uint16_t buttons = 1);
-  // A press held for reads mouse reads, then let go.
+  // A press held for reads mouse reads, then let go for two.
   void Hold(int x, int y, int reads, uint16_t buttons = 1);
   // Runs what on the next reading still to come (the last one queued).
   void AtLastReading(std::function<void()> what) { readings_.back().before = std::move(what); }

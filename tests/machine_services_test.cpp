@@ -105,8 +105,8 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadClicksForTwoAndWaitsForThei
     uint16_t buttons, x, y;
   } expected[] = {
       {0, 10, 20}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {0, 30, 40},
-      // The click's press is seen by two reads, then its release by one.
-      {2, 50, 60}, {2, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60},
+      // The click's press is seen by two reads, then its release by two.
+      {2, 50, 60}, {2, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60},
   };
   for (const auto& e : expected) {
     machine::Registers r = Mouse(3);
@@ -114,25 +114,26 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadClicksForTwoAndWaitsForThei
     EXPECT_EQ(r.cx, e.x);
     EXPECT_EQ(r.dx, e.y);
   }
-  EXPECT_EQ(headless.milliseconds(), 11u);
+  EXPECT_EQ(headless.milliseconds(), 12u);
   std::vector<uint8_t> keys;
   while (dos::KeyAvailable()) keys.push_back(dos::ReadKey());
   EXPECT_EQ(keys, (std::vector<uint8_t>{0, 83, 'a', 'b', 0x81}));
-  EXPECT_EQ(headless.audio().size(), 11u * 48) << "48 samples of sound per millisecond";
+  EXPECT_EQ(headless.audio().size(), 12u * 48) << "48 samples of sound per millisecond";
 }
 
 TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {
   // A closed window clicks the dialogs' " Abbruch " (an empty spot of the
-  // editor), then the editor's Exit, over and over; steps after "close"
-  // never run. It releases on " Abbruch " as well, wherever the button was
-  // held, so that a release never answers the overwrite question with yes.
+  // editor), then the editor's Exit, over and over, each press and release
+  // held for two reads; steps after "close" never run. It releases on
+  // " Abbruch " as well, wherever the button was held, so that a release
+  // never answers the overwrite question with yes.
   UseScript("press 100 100\nclose\nmove 1 1\n");
   Mouse(3);
   struct Read {
     uint16_t buttons, x, y;
   } expected[] = {
-      {0, 570, 290}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
-      {0, 570, 290}, {1, 570, 290}, {0, 570, 290}, {1, 600, 466},
+      {0, 570, 290}, {0, 570, 290}, {1, 570, 290}, {1, 570, 290}, {0, 570, 290}, {0, 570, 290},
+      {1, 600, 466}, {1, 600, 466}, {0, 570, 290}, {0, 570, 290}, {1, 570, 290}, {1, 570, 290},
   };
   for (const auto& e : expected) {
     machine::Registers r = Mouse(3);

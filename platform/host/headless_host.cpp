@@ -30,8 +30,8 @@ MouseState HeadlessHost::ReadMouse() {
     --wait_left_;
     return state_;
   }
-  // Every step holds for one read, a click's press for two; a wait holds
-  // for its milliseconds.
+  // Every step holds for one read, a click's press and release for two
+  // each; a wait holds for its milliseconds.
   while (next_step_ < steps_.size()) {
     const ScriptStep& step = steps_[next_step_++];
     switch (step.kind) {
@@ -43,7 +43,10 @@ MouseState HeadlessHost::ReadMouse() {
         state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)};
         wait_left_ = step.reads - 1;
         return state_;
-      case ScriptStep::kRelease: state_.buttons = 0; return state_;
+      case ScriptStep::kRelease:
+        state_.buttons = 0;
+        wait_left_ = step.reads - 1;
+        return state_;
       case ScriptStep::kKeys: dos::PushKeyCodes(step.keys); return state_;
       case ScriptStep::kShot: TakeShot(step.name); return state_;
       case ScriptStep::kWait:

@@ -54,13 +54,13 @@ std::vector<ScriptStep> ParseScript(const std::string& text, std::vector<std::st
       step.x = int(args[0]);
       step.y = int(args[1]);
       step.buttons = uint16_t(args.size() == 3 ? args[2] : 1);
-      if (verb == "click") step.reads = kClickPressReads;
+      if (verb == "click") step.reads = kClickReads;
       steps.push_back(step);
       if (verb == "click") {
         ScriptStep release = step;
         release.kind = ScriptStep::kRelease;
         release.buttons = 0;
-        release.reads = 1;
+        release.reads = kClickReads;
         steps.push_back(release);
       }
     } else if (verb == "release" && args.empty()) {

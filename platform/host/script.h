@@ -21,10 +21,12 @@ struct ScriptStep {
   std::string name;           // kShot
 };
 
-// A click's press holds for this many mouse reads, as a person's click
-// spans many reads on a PC: the editor reads the press, then reads again
-// to tell a left click from a chord, and both must see the button down.
-constexpr int kClickPressReads = 2;
+// A click's press and its release each hold for this many mouse reads, as
+// a person's click spans many reads on a PC: the editor reads the press,
+// then reads again to tell a left click from a chord, and both must see
+// the button down; the release ends the handling at its first read and is
+// still there for the read that waits for the next press.
+constexpr int kClickReads = 2;
 
 // Parses script text; a click becomes a press and a release. Lines that
 // cannot be read are reported in errors (line number and text) and skipped.
