@@ -6,12 +6,12 @@
 #include <cstdint>
 
 enum class HitAction : uint8_t {
-  kSlider,      // EditSlider with the click height
-  kStepUp,      // EditSlider, increase button
-  kStepDown,    // EditSlider, decrease button
-  kButton,      // PressButton
-  kLoad,        // LoadCommand
-  kSave,        // SaveCommand with "*.sbi"
+  kSlider,    // EditSlider with the click height
+  kStepUp,    // EditSlider, increase button
+  kStepDown,  // EditSlider, decrease button
+  kButton,    // PressButton
+  kLoad,      // LoadCommand
+  kSave,      // SaveCommand with "*.sbi"
   kNextInstrument,
   kPreviousInstrument,
 };

@@ -19,9 +19,15 @@ struct SwitchBit {
 };
 constexpr SwitchBit kSwitchBits[10] = {
     {},
-    {kCarrierCharacter, 7},   {kCarrierCharacter, 6},   {kCarrierCharacter, 5},   {kCarrierCharacter, 4},
+    {kCarrierCharacter, 7},
+    {kCarrierCharacter, 6},
+    {kCarrierCharacter, 5},
+    {kCarrierCharacter, 4},
     {kFeedbackConnection, 0},  // FM: the connection bit
-    {kModulatorCharacter, 7}, {kModulatorCharacter, 6}, {kModulatorCharacter, 5}, {kModulatorCharacter, 4},
+    {kModulatorCharacter, 7},
+    {kModulatorCharacter, 6},
+    {kModulatorCharacter, 5},
+    {kModulatorCharacter, 4},
 };
 
 bool IsSliderId(int id) { return id >= 1 && id <= kSliderCount; }

@@ -26,8 +26,8 @@ TEST(AuditionTest, EachPianoColumnPlaysItsWhiteKey) {
   const struct {
     int x1, x2, note;
   } keys[] = {
-      {14, 19, 24}, {20, 22, 24},    // white key 1 and the left part of the black key over it
-      {23, 26, 26}, {27, 35, 26},    // from the border line on: the next white key
+      {14, 19, 24},   {20, 22, 24},  // white key 1 and the left part of the black key over it
+      {23, 26, 26},   {27, 35, 26},  // from the border line on: the next white key
       {192, 204, 48},                // the note Test sounds on entry
       {465, 474, 84},                // the last key
   };

@@ -31,11 +31,11 @@ TEST_F(DamagedSongTest, AnEditUnderTheAuditionStreamSurvivesSteppingAwayAndBack)
   if (!std::filesystem::exists(kCorpus / "hostile/i-100_12.cmf")) GTEST_SKIP() << "no corpus";
   LoadSongBytes(CorpusFile("hostile/i-100_12.cmf"));
   Click(580, 93);
-  Click(580, 93);       // instrument 2
-  Click(40, 17);        // carrier multiplier 15
-  Hold(300, 440, 20);   // a piano note: the stream overwrites the record
-  Click(580, 93);       // away to instrument 3
-  Click(614, 93);       // and back
+  Click(580, 93);      // instrument 2
+  Click(40, 17);       // carrier multiplier 15
+  Hold(300, 440, 20);  // a piano note: the stream overwrites the record
+  Click(580, 93);      // away to instrument 3
+  Click(614, 93);      // and back
   RunEditor();
   ASSERT_EQ(current_instrument, 2);
   EXPECT_EQ(InstrumentByte(kCarrierCharacter) & 0x0F, 15);

@@ -53,8 +53,8 @@ TEST_P(PressKindTest, WritesBackAlwaysRedrawsAndSoundsAsThePressKindSays) {
                          // The arrow stored the edited record before it stepped.
                          written_back = machine::ReadByte(byte11) != 0xEE;
                          for (int n = 0; n < 14; ++n)
-                           written_back &= machine::ReadByte(Linear(current_instrument_ptr) + uint32_t(n)) ==
-                                           InstrumentByte(n);
+                           written_back &=
+                               machine::ReadByte(Linear(current_instrument_ptr) + uint32_t(n)) == InstrumentByte(n);
                          redrawn = gfx::PixelAt(kMarkX, kMarkY) != kMarkColour;
                        }});
   RunEditor();
@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"nothing left, below 350", 300, 360, false, 0, 0}),
     [](const auto& info) {
       std::string name = info.param.what;
-      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(uint8_t(ch)); }, '_');
+      std::replace_if(
+          name.begin(), name.end(), [](char ch) { return !std::isalnum(uint8_t(ch)); }, '_');
       return name;
     });
 
@@ -90,8 +91,8 @@ class EditorSessionTest : public EditorSession {};
 
 TEST_F(EditorSessionTest, AnEditReachesTheSongAndTheNextNote) {
   LoadNumberedSong(3);
-  Click(580, 93);   // to instrument 2
-  Click(40, 17);    // its carrier multiplier to 15
+  Click(580, 93);      // to instrument 2
+  Click(40, 17);       // its carrier multiplier to 15
   Hold(300, 440, 50);  // the piano, key 22 (note 62), held long enough to sound
   RunEditor();
   EXPECT_EQ(current_instrument, 1);
@@ -106,8 +107,9 @@ TEST_F(EditorSessionTest, AnEditReachesTheSongAndTheNextNote) {
   std::ifstream opl("opl.log");
   std::string line;
   bool edited_sound = false;
-  while (std::getline(opl, line)) edited_sound |= line.size() > 7 && line.substr(line.size() - 7, 5) == " 023 " &&
-                                                   line.substr(line.size() - 2) == "1F";
+  while (std::getline(opl, line))
+    edited_sound |=
+        line.size() > 7 && line.substr(line.size() - 7, 5) == " 023 " && line.substr(line.size() - 2) == "1F";
   EXPECT_TRUE(edited_sound);
 }
 
@@ -145,8 +147,8 @@ TEST_P(SongSizeTest, StepsWithinItsInstrumentsAndSoundsUpTo128) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, SongSizeTest,
-                         ::testing::Values(SongSize{0, true}, SongSize{1, true}, SongSize{2, true},
-                                           SongSize{128, true}, SongSize{129, false}),
+                         ::testing::Values(SongSize{0, true}, SongSize{1, true}, SongSize{2, true}, SongSize{128, true},
+                                           SongSize{129, false}),
                          [](const auto& info) { return std::to_string(info.param.count) + "_instruments"; });
 
 }  // namespace

@@ -104,9 +104,19 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadClicksForTwoAndWaitsForThei
   struct Read {
     uint16_t buttons, x, y;
   } expected[] = {
-      {0, 10, 20}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {1, 30, 40}, {0, 30, 40},
+      {0, 10, 20},
+      {1, 30, 40},
+      {1, 30, 40},
+      {1, 30, 40},
+      {1, 30, 40},
+      {0, 30, 40},
       // The click's press is seen by two reads, then its release by two.
-      {2, 50, 60}, {2, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60}, {0, 50, 60},
+      {2, 50, 60},
+      {2, 50, 60},
+      {0, 50, 60},
+      {0, 50, 60},
+      {0, 50, 60},
+      {0, 50, 60},
   };
   for (const auto& e : expected) {
     machine::Registers r = Mouse(3);

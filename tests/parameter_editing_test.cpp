@@ -63,11 +63,11 @@ TEST_F(ParameterEditingTest, TheEdgesOfTheClickHeightTable) {
   struct Case {
     int id, height, shown;
   } cases[] = {
-      {1, 3, 0},   {1, 4, 1},   {1, 115, 14}, {1, 116, 15}, {1, 126, 15}, {1, 0, 0},
-      {3, 3, 0},   {3, 4, 1},   {3, 115, 14}, {3, 116, 15},  // Attack, inverted
-      {2, 126, 63}, {2, 0, 0},  {2, 124, 62}, {2, 125, 63},  // Volumen
-      {7, 20, 0},  {7, 21, 1},  {7, 104, 2},  {7, 105, 3},   // Scale
-      {17, 116, 6}, {17, 117, 7}, {17, 8, 0},  {17, 9, 1},   // Feedback
+      {1, 3, 0},    {1, 4, 1},    {1, 115, 14}, {1, 116, 15}, {1, 126, 15},
+      {1, 0, 0},    {3, 3, 0},    {3, 4, 1},    {3, 115, 14}, {3, 116, 15},  // Attack, inverted
+      {2, 126, 63}, {2, 0, 0},    {2, 124, 62}, {2, 125, 63},                // Volumen
+      {7, 20, 0},   {7, 21, 1},   {7, 104, 2},  {7, 105, 3},                 // Scale
+      {17, 116, 6}, {17, 117, 7}, {17, 8, 0},   {17, 9, 1},                  // Feedback
   };
   for (const Case& c : cases) {
     EditSlider(c.id, c.height, false, false);
@@ -158,10 +158,10 @@ TEST(MidiStepTest, TheStepsAndTheirWrap) {
     bool increase;
     int result;
   } cases[] = {
-      {127, 1, true, 0},   {0, 1, false, 127}, {5, 10, false, 127}, {10, 10, false, 0},  {107, 10, true, 117},
-      {0, 1, true, 1},     {126, 1, true, 127}, {9, 10, false, 127}, {11, 10, false, 1}, {1, 1, false, 0},
-      {200, 1, true, 0},   {255, 1, true, 0},   {255, 1, false, 254}, {255, 10, false, 245},
-      {108, 10, true, 118}, {109, 10, true, 119}, {110, 10, true, 0}, {127, 10, true, 17},
+      {127, 1, true, 0},    {0, 1, false, 127},  {5, 10, false, 127},  {10, 10, false, 0},    {107, 10, true, 117},
+      {0, 1, true, 1},      {126, 1, true, 127}, {9, 10, false, 127},  {11, 10, false, 1},    {1, 1, false, 0},
+      {200, 1, true, 0},    {255, 1, true, 0},   {255, 1, false, 254}, {255, 10, false, 245}, {108, 10, true, 118},
+      {109, 10, true, 119}, {110, 10, true, 0},  {127, 10, true, 17},
   };
   for (const Case& c : cases) {
     uint8_t got = c.increase ? MidiIncreased(uint8_t(c.v), c.step) : MidiDecreased(uint8_t(c.v), c.step);

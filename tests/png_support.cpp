@@ -30,7 +30,10 @@ bool WritePalettePng(const std::string& path, const gfx::Screen& screen) {
 bool ReadPalettePng(const std::string& path, gfx::Screen& screen) { return host::ReadScreenPng(path, screen); }
 
 ::testing::AssertionResult ScreenMatchesGolden(const std::string& name) {
-  const gfx::Screen& actual = gfx::Pixels();
+  return ScreenMatchesGolden(name, gfx::Pixels());
+}
+
+::testing::AssertionResult ScreenMatchesGolden(const std::string& name, const gfx::Screen& actual) {
   if (test::UpdatingGoldens()) {
     if (!WritePalettePng(GoldenPath(name), actual))
       return ::testing::AssertionFailure() << "cannot write " << GoldenPath(name);

@@ -17,3 +17,5 @@ bool ReadPalettePng(const std::string& path, gfx::Screen& screen);
 // reports how many pixels differ and where the first one is. With
 // GOLDEN_UPDATE=1 it rewrites the golden instead.
 ::testing::AssertionResult ScreenMatchesGolden(const std::string& name);
+// The same for a screen read from a capture.
+::testing::AssertionResult ScreenMatchesGolden(const std::string& name, const gfx::Screen& actual);

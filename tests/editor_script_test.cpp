@@ -1,0 +1,83 @@
+// Whole sessions of the program on the headless host, driven by scripts:
+// the screens they leave, and a click on a MIDI button stepping by one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/cmf_fixture.h"
+#include "tests/png_support.h"
+#include "tests/run_binary.h"
+
+namespace {
+
+class EditorScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = MakeTemporaryDirectory();
+    CmfFixture song;
+    for (int k = 0; k < 3; ++k) song.instruments.push_back(NumberedInstrument(k));
+    auto bytes = BuildCmf(song);
+    WriteFileBytes(directory_ + "/SONG.CMF", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  ProgramRun Run(const std::string& script) {
+    return RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", directory_}}, script);
+  }
+  gfx::Screen Shot(const std::string& name) {
+    gfx::Screen screen{};
+    EXPECT_TRUE(ReadPalettePng(directory_ + "/" + name + ".png", screen)) << name;
+    return screen;
+  }
+
+  std::string directory_;
+};
+
+// Instrument 2 edited with every kind of control, with Test on and a piano
+// note; then instrument 3 shown, and instrument 2 again.
+TEST_F(EditorScriptTest, ASessionEditsSwitchesStepsAndShowsItsScreens) {
+  ProgramRun run =
+      Run("click 580 93        # to instrument 2\n"
+          "click 40 17         # carrier Frequenz to 15\n"
+          "click 94 323        # modulator Volumen, bottom pixel: 0\n"
+          "click 160 156       # carrier Attack decrease\n"
+          "click 600 197       # Feedback to 7\n"
+          "click 493 16        # carrier Tremolo\n"
+          "click 493 170       # FM\n"
+          "click 493 375       # Test on\n"
+          "click 493 417       # midi-instr up by 1\n"
+          "click 520 447 2     # midi-note down by 10 (right button)\n"
+          "press 200 440       # the piano, note 48, held\n"
+          "wait 200\n"
+          "release\n"
+          "shot edited\n"
+          "click 580 93        # to instrument 3\n"
+          "shot next\n"
+          "click 614 93        # back to instrument 2\n"
+          "shot back\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_TRUE(ScreenMatchesGolden("editor_session_edited", Shot("edited")));
+  EXPECT_TRUE(ScreenMatchesGolden("editor_session_next", Shot("next")));
+  EXPECT_TRUE(Shot("back") == Shot("edited")) << "the edits were kept in the song";
+}
+
+// A script's click is a person's click: a left click on a MIDI button steps
+// by one, a right click by ten.
+TEST_F(EditorScriptTest, AClickOnAMidiButtonStepsByOne) {
+  ProgramRun run = Run("shot before\nclick 493 417\nclick 493 417\nclick 493 417 2\nshot after\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  ProgramRun reference = Run("shot before\nclick 493 417 2\nclick 493 417\nclick 493 417\nshot same\n");
+  ASSERT_EQ(reference.exit_code, 0);
+  EXPECT_FALSE(Shot("before") == Shot("after"));
+  EXPECT_TRUE(Shot("after") == Shot("same"));
+  // NumberedInstrument(0) has MIDI instrument byte 13; 13 + 12 = 25 would
+  // show a different screen from 13 + 1 + 1 + 10 only if a step was lost.
+  ProgramRun twelve =
+      Run("click 493 417\nclick 493 417\nclick 493 417\nclick 493 417\nclick 493 417\n"
+          "click 493 417\nclick 493 417\nclick 493 417\nclick 493 417\nclick 493 417\n"
+          "click 493 417\nclick 493 417\nshot twelve\n");
+  ASSERT_EQ(twelve.exit_code, 0);
+  EXPECT_TRUE(Shot("twelve") == Shot("same")) << "twelve left clicks give what 1 + 1 + 10 give";
+}
+
+}  // namespace
