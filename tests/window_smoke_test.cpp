@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/run_binary.h"
 
@@ -68,6 +70,7 @@ class WindowSmokeTest : public ::testing::Test {
       if (chdir(directory_.c_str()) != 0) _exit(120);
       if (!freopen("out.txt", "w", stdout)) _exit(121);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("KLANGFORMER_CAPTURE", ".", 1);
       // In a sanitizer build: the X, D-Bus and GL libraries that SDL loads
       // keep allocations of their own to the end; the program's own leaks
       // are checked in the headless runs.
@@ -99,6 +102,39 @@ class WindowSmokeTest : public ::testing::Test {
     EXPECT_EQ(std::string(output.begin(), output.end()), "\nKel Tonmolo\n\nKlangweg 1, 12345 Musterstadt\n");
   }
 
+  int Scale() {
+    std::string geometry = Command("xdotool getwindowgeometry --shell " + window_);
+    return std::max(1, Field(geometry, "WIDTH") / 640);
+  }
+  // A real pointer's click at screen pixel (x, y) of the program. Two
+  // commands: a click chained to a window would be a synthetic event,
+  // which windows rightly ignore.
+  void ClickAt(int x, int y, const std::string& options = "") {
+    const int scale = Scale();
+    Command("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
+            std::to_string(y * scale + scale / 2));
+    Pause(150);
+    Command("xdotool click " + options + " 1");
+    Pause(300);
+  }
+#ifdef KLANGFORMER_WINDOW_PIXELS
+  // The colours the window shows at the program's screen pixels x1-x2,
+  // y1-y2, one word per pixel, as RRGGBB.
+  std::vector<std::string> Colours(int x1, int y1, int x2, int y2) {
+    const int scale = Scale();
+    std::istringstream words(Command(std::string(KLANGFORMER_WINDOW_PIXELS) + " " + window_ + " " +
+                                     std::to_string(x1 * scale) + " " + std::to_string(y1 * scale) + " " +
+                                     std::to_string(x2 * scale) + " " + std::to_string(y2 * scale)));
+    std::vector<std::string> colours;
+    for (std::string word; words >> word;) colours.push_back(word);
+    return colours;
+  }
+  std::string ColourAt(int x, int y) {
+    auto colours = Colours(x, y, x, y);
+    return colours.empty() ? "" : colours.front();
+  }
+#endif
+
   std::string directory_;
   pid_t pid_ = -1;
   bool ended_ = false;
@@ -120,6 +156,41 @@ TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
   Command("xdotool click 1");
   ExpectNormalEnd();
 }
+
+#ifdef KLANGFORMER_WINDOW_PIXELS
+// A slider, quick clicks on a step button, a switch and a piano key, each
+// clicked with the real pointer, and the window shows the edits.
+TEST_F(WindowSmokeTest, ClicksOnASliderASwitchAndAKeyTakeEffect) {
+  const std::string kYellow = "FFFF55", kLightRed = "FF5555", kLightCyan = "55FFFF", kBlack = "000000";
+  ClickAt(42, 17);  // the top pixel of the carrier Frequenz: 15
+  EXPECT_EQ(ColourAt(40, 24), kYellow);
+  EXPECT_EQ(ColourAt(40, 22), kBlack);
+  ClickAt(94, 143);  // the bottom pixel of the carrier Volumen: 0
+  EXPECT_EQ(ColourAt(94, 142), kBlack);
+  // Twenty quick clicks on its increase button, none of them lost: 20.
+  ClickAt(76, 156, "--repeat 20 --delay 5");
+  EXPECT_EQ(ColourAt(94, 104), kLightRed) << "the bar of 20 reaches row 104";
+  EXPECT_EQ(ColourAt(94, 102), kBlack) << "and no further";
+
+  auto count = [](const std::vector<std::string>& colours, const std::string& colour) {
+    return std::count(colours.begin(), colours.end(), colour);
+  };
+  auto before = Colours(517, 12, 535, 21);  // the carrier Tremolo indicator
+  ClickAt(493, 16);
+  auto after = Colours(517, 12, 535, 21);
+  EXPECT_NE(count(before, kLightRed) > 0, count(after, kLightRed) > 0) << "the switch flipped";
+  EXPECT_NE(count(before, kLightCyan) > 0, count(after, kLightCyan) > 0);
+
+  ClickAt(200, 440);  // a piano key: the driver plays and stops
+  auto log = ReadFileBytes(directory_ + "/fmdrv.log");
+  std::string calls(log.begin(), log.end());
+  EXPECT_NE(calls.find(" play "), std::string::npos) << calls;
+  EXPECT_NE(calls.find(" stop "), std::string::npos) << calls;
+
+  ClickAt(600, 466);
+  ExpectNormalEnd();
+}
+#endif
 
 #ifdef KLANGFORMER_CLOSE_WINDOW
 TEST_F(WindowSmokeTest, ClosingTheWindowEndsIt) {

@@ -49,7 +49,18 @@ void ResidentDriver::Stop() {
 
 void ResidentDriver::EndMusic() { Stop(); }
 
+bool ResidentDriver::Resting() const { return !sequencer_.playing() && silent_run_ >= uint64_t(chip_.rate() / 10); }
+
+// The samples of this render that were silence, counted from its end back.
+void ResidentDriver::CountSilence(const int16_t* samples, int frames) {
+  int silent = 0;
+  while (silent < frames && samples[frames - 1 - silent] == 0) ++silent;
+  silent_run_ = silent == frames ? silent_run_ + uint64_t(frames) : uint64_t(silent);
+}
+
 void ResidentDriver::Render(int16_t* samples, int frames) {
+  int16_t* const start = samples;
+  const int total = frames;
   while (frames > 0) {
     // Up to the next timer tick, whose events take effect at its sample.
     const uint64_t until_tick = (timer_period_ - timer_sum_ + kTimerClock - 1) / kTimerClock;
@@ -67,6 +78,7 @@ void ResidentDriver::Render(int16_t* samples, int frames) {
       if (sequencer_.Tick()) EndMusic();
     }
   }
+  CountSilence(start, total);
   if (capture_) capture_->Flush();
 }
 

@@ -26,6 +26,11 @@ class AudioSource {
  public:
   virtual ~AudioSource() = default;
   virtual void Render(int16_t* samples, int frames) = 0;
+  // True while the source is sure to give only silence until the program
+  // calls it next: nothing plays and the last sound has died away. A host
+  // may then stop pulling samples (and let its sound device go) until a
+  // call leaves it otherwise.
+  virtual bool Resting() const { return false; }
 };
 
 // OpenDisplay and CloseDisplay (from gfx::Display) switch the graphics

@@ -21,6 +21,10 @@ namespace {
 constexpr Uint32 kIdleWaitMs = 5;
 constexpr Uint32 kLongIdleWaitMs = 50;
 constexpr int kReadsBeforeLongWait = 40;
+// Reads that see each button state: the editor reads a press, then reads
+// again to tell a left click from a chord; a release ends the handling at
+// its first read and is still there for the read that waits for the next.
+constexpr int kReadsPerState = 2;
 
 // SDL falls back to drivers that show nothing when there is no display;
 // those count as no display unless asked for by name.
@@ -61,7 +65,7 @@ bool PcKeyOfPress(SDL_Keycode key, PcKey& pc) {
   }
 }
 
-SdlHost::SdlHost() { OpenAudio(); }
+SdlHost::SdlHost(Uint32 audio_rest_ms) : audio_rest_ms_(audio_rest_ms) { OpenAudio(); }
 
 SdlHost::~SdlHost() { Shutdown(); }
 
@@ -78,6 +82,31 @@ void SdlHost::OpenAudio() {
   // No changes allowed: SDL converts to whatever the device takes.
   audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio_device_ != 0) SDL_PauseAudioDevice(audio_device_, 0);
+  audio_resting_ = false;
+  quiet_since_ms_ = SDL_GetTicks64();
+}
+
+bool SdlHost::SourceResting() {
+  LockAudio();
+  bool resting = source_ && source_->Resting();
+  UnlockAudio();
+  return resting;
+}
+
+// A device thread that wakes a couple of hundred times a second costs
+// about a percent of a core even while it plays silence, and keeps the
+// sound device from sleeping: after a spell of silence it is closed.
+void SdlHost::RestAudioWhenQuiet() {
+  if (audio_device_ == 0) return;
+  const Uint64 now = SDL_GetTicks64();
+  if (!SourceResting()) {
+    quiet_since_ms_ = now;
+    return;
+  }
+  if (now - quiet_since_ms_ < audio_rest_ms_) return;
+  SDL_CloseAudioDevice(audio_device_);
+  audio_device_ = 0;
+  audio_resting_ = true;
 }
 
 void SdlHost::AudioCallback(void* self, Uint8* stream, int bytes) {
@@ -103,7 +132,13 @@ void SdlHost::LockAudio() {
 }
 
 void SdlHost::UnlockAudio() {
-  if (audio_device_ != 0) SDL_UnlockAudioDevice(audio_device_);
+  if (audio_device_ != 0) {
+    SDL_UnlockAudioDevice(audio_device_);
+    return;
+  }
+  // A driver call that starts a sound brings the resting device back; no
+  // audio thread runs meanwhile, so the source needs no lock.
+  if (audio_resting_ && source_ && !source_->Resting()) OpenAudio();
 }
 
 int SdlHost::WholeScaleForDesktop() const {
@@ -180,8 +215,8 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: closing_ = true; return true;
     case SDL_MOUSEMOTION:
-      state_.x = int16_t(std::clamp(event.motion.x, 0, gfx::kScreenWidth - 1));
-      state_.y = int16_t(std::clamp(event.motion.y, 0, gfx::kScreenHeight - 1));
+      pointer_x_ = int16_t(std::clamp(event.motion.x, 0, gfx::kScreenWidth - 1));
+      pointer_y_ = int16_t(std::clamp(event.motion.y, 0, gfx::kScreenHeight - 1));
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -190,12 +225,9 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
                      : event.button.button == SDL_BUTTON_RIGHT  ? 2
                      : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                 : 0;
-      if (event.type == SDL_MOUSEBUTTONDOWN)
-        state_.buttons |= bit;
-      else
-        state_.buttons &= uint16_t(~bit);
-      state_.x = int16_t(std::clamp(event.button.x, 0, gfx::kScreenWidth - 1));
-      state_.y = int16_t(std::clamp(event.button.y, 0, gfx::kScreenHeight - 1));
+      uint16_t buttons = pending_.empty() ? state_.buttons : pending_.back().buttons;
+      buttons = event.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit) : uint16_t(buttons & ~bit);
+      QueueButtons(buttons, event.button.x, event.button.y);
       return true;
     }
     case SDL_TEXTINPUT:
@@ -236,10 +268,12 @@ void SdlHost::Present() {
 // Without a sound device the driver still keeps its time: the reads run it
 // for the time that passed, and the sound goes nowhere.
 void SdlHost::RunSourceSilently() {
-  if (audio_device_ != 0 || !source_) return;
+  if (audio_device_ != 0 || audio_resting_ || !source_) return;
   Uint64 now = SDL_GetTicks64();
   Uint64 elapsed = std::min<Uint64>(now - silent_clock_ms_, 1000);
   silent_clock_ms_ = now;
+  // Silence that stays silence until the next call need not be made.
+  if (source_->Resting()) return;
   discard_.resize(kRate / 10);
   for (int frames = int(elapsed * kRate / 1000); frames > 0;) {
     int run = std::min(frames, int(discard_.size()));
@@ -248,8 +282,38 @@ void SdlHost::RunSourceSilently() {
   }
 }
 
+void SdlHost::QueueButtons(uint16_t buttons, int x, int y) {
+  pointer_x_ = int16_t(std::clamp(x, 0, gfx::kScreenWidth - 1));
+  pointer_y_ = int16_t(std::clamp(y, 0, gfx::kScreenHeight - 1));
+  const MouseState next{buttons, pointer_x_, pointer_y_};
+  // Buttons that go down together, with none let go in between, are one
+  // press of them all (a chord), as a read at that moment would see it.
+  if (!pending_.empty() && pending_.back().buttons != 0 &&
+      (buttons & pending_.back().buttons) == pending_.back().buttons) {
+    pending_.back() = next;
+    return;
+  }
+  pending_.push_back(next);
+}
+
+void SdlHost::TakeNextMouseState() {
+  if (hold_reads_ > 0) {
+    --hold_reads_;
+    return;
+  }
+  if (pending_.empty()) {
+    state_.x = pointer_x_;
+    state_.y = pointer_y_;
+    return;
+  }
+  state_ = pending_.front();
+  pending_.pop_front();
+  hold_reads_ = kReadsPerState - 1;
+}
+
 MouseState SdlHost::ReadMouse() {
   RunSourceSilently();
+  RestAudioWhenQuiet();
   bool happened = false;
   SDL_Event event;
   // A window taken away from outside is closed as the window manager's
@@ -261,10 +325,13 @@ MouseState SdlHost::ReadMouse() {
       Present();
       happened = true;
     }
+    // States still to be reported count as something happening: no wait.
+    happened |= hold_reads_ > 0 || !pending_.empty();
     idle_reads_ = happened ? 0 : idle_reads_ + 1;
     Uint32 wait = idle_reads_ > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs;
     if (!happened && !closing_ && SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
   }
+  TakeNextMouseState();
   if (closing_) {
     if (close_sequence_.reads() >= kCloseReadLimit) {
       std::fprintf(stderr, "klangformer: the program did not end after its window was closed\n");

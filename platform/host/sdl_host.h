@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/host/close_sequence.h"
@@ -28,9 +29,11 @@ bool PcKeyOfPress(SDL_Keycode key, PcKey& pc);
 class SdlHost : public Host {
  public:
   static constexpr int kRate = 48000;
-  static constexpr int kAudioBlock = 512;  // frames: about 10 ms
+  static constexpr int kAudioBlock = 256;  // frames: about 5 ms
+  // Silence this long lets the sound device go until the next note.
+  static constexpr Uint32 kDefaultAudioRestMs = 3000;
 
-  SdlHost();
+  explicit SdlHost(Uint32 audio_rest_ms = kDefaultAudioRestMs);
   ~SdlHost() override;
 
   bool OpenDisplay() override;
@@ -46,7 +49,11 @@ class SdlHost : public Host {
  private:
   static void AudioCallback(void* self, Uint8* stream, int bytes);
   void OpenAudio();
+  void RestAudioWhenQuiet();
   void RunSourceSilently();
+  bool SourceResting();
+  void QueueButtons(uint16_t buttons, int x, int y);
+  void TakeNextMouseState();
   // Handles one event; true when it changed what the program sees.
   bool HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
@@ -58,10 +65,21 @@ class SdlHost : public Host {
   SDL_Texture* texture_ = nullptr;
   uint64_t presented_version_ = ~uint64_t(0);
   SDL_AudioDeviceID audio_device_ = 0;
+  // The device was let go while quiet; the next sound brings it back.
+  bool audio_resting_ = false;
+  Uint32 audio_rest_ms_;
+  Uint64 quiet_since_ms_ = 0;
   AudioSource* source_ = nullptr;
   Uint64 silent_clock_ms_ = 0;
   std::vector<int16_t> discard_;
+  // What the program sees, and the button changes it has still to see:
+  // each state is reported for kReadsPerState reads at least, so a click
+  // whose press and release arrive together is still a press and a release.
   MouseState state_;
+  std::deque<MouseState> pending_;
+  int hold_reads_ = 0;
+  int16_t pointer_x_ = 0;
+  int16_t pointer_y_ = 0;
   bool pointer_visible_ = false;
   bool closing_ = false;
   int idle_reads_ = 0;
