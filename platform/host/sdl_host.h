@@ -46,6 +46,9 @@ class SdlHost : public Host {
   void UnlockAudio() override;
   void Shutdown() override;
 
+  // The sound device has been let go while quiet.
+  bool audio_resting() const { return audio_resting_; }
+
  private:
   static void AudioCallback(void* self, Uint8* stream, int bytes);
   void OpenAudio();
