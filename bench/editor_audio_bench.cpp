@@ -28,7 +28,10 @@
 #include "editor/parameter_display.h"
 #include "platform/boot.h"
 #include "platform/graphics/graphics.h"
+#include "platform/host/headless_host.h"
 #include "platform/host/sdl_host.h"
+#include "platform/machine_reset.h"
+#include "platform/settings.h"
 #include "shell/startup.h"
 
 namespace {
@@ -153,7 +156,11 @@ void RunEditorCase(const char* song, bool idle) {
 }
 
 void TimeShowInstrument() {
-  gfx::ResetForTest();
+  machine::Settings settings;
+  settings.host = machine::Settings::HostKind::kHeadless;
+  settings.fm_driver_interrupt.reset();
+  machine::ResetMachine(std::make_unique<host::HeadlessHost>(std::vector<host::ScriptStep>{}), settings);
+  gfx::Init(gfx::kVgaDriver, gfx::kVgaHighMode, "");
   DrawEditorScreen();
   for (bool full : {true, false}) {
     constexpr int kRuns = 2000;

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(AuditionTest, TheStreamForNote60AndInstrument3) {
+TEST(SongAuditionStreamTest, TheStreamForNote60AndInstrument3) {
   const std::array<uint8_t, 15> expected{0x00, 0xC0, 0x03, 0x00, 0x90, 0x3C, 0x7F, 0x7F,
                                          0x90, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
   EXPECT_EQ(AuditionStreamBytes(60, 3), expected);
@@ -22,7 +22,7 @@ TEST(AuditionTest, TheStreamForNote60AndInstrument3) {
   EXPECT_EQ(machine::ReadByte(0x2FFF8 + 15), 0) << "nothing behind the stream";
 }
 
-TEST(AuditionTest, EachPianoColumnPlaysItsWhiteKey) {
+TEST(EditorAuditionTest, EachPianoColumnPlaysItsWhiteKey) {
   const struct {
     int x1, x2, note;
   } keys[] = {

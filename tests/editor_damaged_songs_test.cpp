@@ -23,11 +23,11 @@ std::vector<uint8_t> CorpusFile(const std::string& name) {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-class DamagedSongTest : public EditorSession {};
+class EditorDamagedSongTest : public EditorSession {};
 
 // A header of F6h bytes puts the records at offset 7 and the stream at 38,
 // so instrument 2 (39-54) lies under the stream: every note overwrites it.
-TEST_F(DamagedSongTest, AnEditUnderTheAuditionStreamSurvivesSteppingAwayAndBack) {
+TEST_F(EditorDamagedSongTest, AnEditUnderTheAuditionStreamSurvivesSteppingAwayAndBack) {
   if (!std::filesystem::exists(kCorpus / "hostile/i-100_12.cmf")) GTEST_SKIP() << "no corpus";
   LoadSongBytes(CorpusFile("hostile/i-100_12.cmf"));
   Click(580, 93);
@@ -43,7 +43,7 @@ TEST_F(DamagedSongTest, AnEditUnderTheAuditionStreamSurvivesSteppingAwayAndBack)
 
 // The modulator Release of a record at offset 7 is the high nibble's
 // partner of the clock word at 0Ch: its top pixel makes the clock 0.
-TEST(HeaderEditTest, AClockOfZeroFromAnEditNeitherCrashesNorHangs) {
+TEST(EditorHeaderEditTest, AClockOfZeroFromAnEditNeitherCrashesNorHangs) {
   if (!std::filesystem::exists(kCorpus / "NECRONOM.CMF")) GTEST_SKIP() << "no corpus";
   const std::string directory = MakeTemporaryDirectory();
   std::filesystem::copy_file(kCorpus / "NECRONOM.CMF", directory + "/NECRONOM.CMF");
@@ -63,7 +63,7 @@ TEST(HeaderEditTest, AClockOfZeroFromAnEditNeitherCrashesNorHangs) {
 
 // Every song of the corpus: up through all its instruments with a test note
 // and a piano note at each, an edit, and back down.
-TEST(CorpusSessionTest, EverySongStepsThroughAndSoundsWithoutACrashOrAHang) {
+TEST(EditorCorpusSessionTest, EverySongStepsThroughAndSoundsWithoutACrashOrAHang) {
   if (!std::filesystem::exists(kCorpus)) GTEST_SKIP() << "no corpus";
   std::string script = "click 493 375\n";
   for (int i = 0; i < 256; ++i) script += "click 580 93\nclick 300 440\n";

@@ -30,11 +30,12 @@ struct PressCase {
   bool redraw;
   int notes;  // plays started by the press
   int note;   // the key of the last stream written, when a note sounds
+  bool dialog = false;
 };
 
-class PressKindTest : public EditorSession, public ::testing::WithParamInterface<PressCase> {};
+class EditorPressKindTest : public EditorSession, public ::testing::WithParamInterface<PressCase> {};
 
-TEST_P(PressKindTest, WritesBackAlwaysRedrawsAndSoundsAsThePressKindSays) {
+TEST_P(EditorPressKindTest, WritesBackAlwaysRedrawsAndSoundsAsThePressKindSays) {
   const PressCase& c = GetParam();
   LoadNumberedSong(2);
   Click(493, 375);  // Test on
@@ -43,25 +44,33 @@ TEST_P(PressKindTest, WritesBackAlwaysRedrawsAndSoundsAsThePressKindSays) {
   const uint32_t byte11 = Linear(instrument_block_ptr) + 11;
   bool written_back = false, redrawn = false;
   size_t plays_before = 0;
+  int plays = -1;
   readings_.push_back({1, int16_t(c.x), int16_t(c.y), [&] {
                          machine::WriteByte(byte11, 0xEE);
                          gfx::PutPixel(kMarkX, kMarkY, gfx::Colour(kMarkColour));
                          plays_before = DriverLines("play").size();
                        }});
   readings_.push_back({1, int16_t(c.x), int16_t(c.y)});
-  readings_.push_back({0, int16_t(c.x), int16_t(c.y), [&] {
-                         // The arrow stored the edited record before it stepped.
-                         written_back = machine::ReadByte(byte11) != 0xEE;
-                         for (int n = 0; n < 14; ++n)
-                           written_back &=
-                               machine::ReadByte(Linear(current_instrument_ptr) + uint32_t(n)) == InstrumentByte(n);
-                         redrawn = gfx::PixelAt(kMarkX, kMarkY) != kMarkColour;
-                       }});
+  readings_.push_back({0, int16_t(c.x), int16_t(c.y)});
+  readings_.push_back({0, int16_t(c.x), int16_t(c.y)});
+  // Load and Save open the file dialog: " Abbruch " closes it.
+  if (c.dialog) Click(570, 290);
+  // Looked at by the read that waits for the next press.
+  auto look = [&] {
+    // The arrow stored the edited record before it stepped.
+    written_back = machine::ReadByte(byte11) != 0xEE;
+    for (int n = 0; n < 14; ++n)
+      written_back &= machine::ReadByte(Linear(current_instrument_ptr) + uint32_t(n)) == InstrumentByte(n);
+    redrawn = gfx::PixelAt(kMarkX, kMarkY) != kMarkColour;
+    plays = int(DriverLines("play").size() - plays_before);
+  };
+  readings_.push_back({0, int16_t(c.x), int16_t(c.y), look});
   RunEditor();
+  if (plays < 0) look();  // Exit ended the editor before that read
 
   EXPECT_TRUE(written_back);
   EXPECT_EQ(redrawn, c.redraw);
-  EXPECT_EQ(int(DriverLines("play").size() - plays_before), c.notes);
+  EXPECT_EQ(plays, c.notes);
   EXPECT_EQ(DriverLines("play").size(), DriverLines("stop").size()) << "every note is stopped";
   if (c.notes > 0) {
     EXPECT_EQ(machine::ReadByte(Linear(audition_stream_ptr) + 5), c.note);
@@ -69,19 +78,19 @@ TEST_P(PressKindTest, WritesBackAlwaysRedrawsAndSoundsAsThePressKindSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Presses, PressKindTest,
+    Presses, EditorPressKindTest,
     ::testing::Values(PressCase{"slider", 40, 80, true, 1, 48}, PressCase{"step button", 25, 156, true, 1, 48},
                       PressCase{"switch", 493, 16, true, 1, 48}, PressCase{"FM switch", 493, 170, true, 1, 48},
                       PressCase{"instrument arrow", 580, 93, true, 1, 48},
                       PressCase{"nothing above 350", 460, 300, true, 1, 48},
                       PressCase{"Test itself", 493, 375, true, 0, 0}, PressCase{"MIDI button", 493, 417, true, 0, 0},
-                      PressCase{"MIDI decrease", 520, 447, true, 0, 0}, PressCase{"Load", 600, 412, true, 0, 0},
-                      PressCase{"Save", 600, 376, true, 0, 0}, PressCase{"Exit", 600, 466, true, 0, 0},
+                      PressCase{"MIDI decrease", 520, 447, true, 0, 0}, PressCase{"Load", 600, 412, true, 0, 0, true},
+                      PressCase{"Save", 600, 376, true, 0, 0, true}, PressCase{"Exit", 600, 466, true, 0, 0},
                       PressCase{"nothing right of the piano", 545, 440, true, 0, 0},
                       PressCase{"piano", 300, 440, false, 1, 62},
                       PressCase{"nothing left, below 350", 300, 360, false, 0, 0}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<PressCase>& case_info) {
+      std::string name = case_info.param.what;
       std::replace_if(
           name.begin(), name.end(), [](char ch) { return !std::isalnum(uint8_t(ch)); }, '_');
       return name;
@@ -118,11 +127,11 @@ struct SongSize {
   bool sounds;
 };
 
-class SongSizeTest : public EditorSession, public ::testing::WithParamInterface<SongSize> {};
+class EditorSongSizeTest : public EditorSession, public ::testing::WithParamInterface<SongSize> {};
 
 // Up past the last instrument and back down past the first, with a piano
 // note at the top.
-TEST_P(SongSizeTest, StepsWithinItsInstrumentsAndSoundsUpTo128) {
+TEST_P(EditorSongSizeTest, StepsWithinItsInstrumentsAndSoundsUpTo128) {
   const int count = GetParam().count;
   LoadNumberedSong(count);
   for (int i = 0; i < count + 2; ++i) Click(580, 93);
@@ -146,9 +155,11 @@ TEST_P(SongSizeTest, StepsWithinItsInstrumentsAndSoundsUpTo128) {
   EXPECT_EQ(DriverLines("stop").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, SongSizeTest,
+INSTANTIATE_TEST_SUITE_P(Songs, EditorSongSizeTest,
                          ::testing::Values(SongSize{0, true}, SongSize{1, true}, SongSize{2, true}, SongSize{128, true},
                                            SongSize{129, false}),
-                         [](const auto& info) { return std::to_string(info.param.count) + "_instruments"; });
+                         [](const ::testing::TestParamInfo<SongSize>& size_info) {
+                           return std::to_string(size_info.param.count) + "_instruments";
+                         });
 
 }  // namespace

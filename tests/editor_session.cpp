@@ -1,6 +1,7 @@
 #include "tests/editor_session.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,12 +16,16 @@
 #include "song/instrument_record.h"
 #include "song/song_buffer.h"
 #include "tests/cmf_fixture.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
 constexpr int kRate = 48000;
-constexpr uint64_t kReadLimit = 2'000'000;
-const MouseReading kExitPress{1, 600, 466};
+constexpr uint64_t kReadLimit = 200'000;
+// When the readings are used up: " Abbruch " of a dialog (an empty spot of
+// the editor), then Exit, each press and release held for two reads.
+const MouseReading kEnding[] = {{1, 570, 290}, {1, 570, 290}, {0, 570, 290}, {0, 570, 290},
+                                {1, 600, 466}, {1, 600, 466}, {0, 600, 466}, {0, 600, 466}};
 
 EditorSession* running = nullptr;
 
@@ -34,10 +39,7 @@ void MouseService(machine::Registers& r) {
 
 void EditorSession::SetUp() {
   DosScratchDirectory::SetUp();
-  machine::ClearMemory();
-  machine::ResetInterrupts();
-  dos::ResetMemoryArena();
-  gfx::ResetForTest();
+  test::ResetTestMachine();
   song_buffer_allocated = false;
   song_buffer_start = kNilPointer;
   work_record = {};
@@ -59,15 +61,13 @@ void EditorSession::NextReading(machine::Registers& r) {
   if (++reads_ > kReadLimit) throw std::runtime_error("the editor did not end");
   int16_t frames[kRate / 1000];
   fmdrv::InstalledDriver()->Render(frames, kRate / 1000);
-  // When the readings are used up, Exit is clicked: press, release, ...
-  MouseReading reading = kExitPress;
+  MouseReading reading = kEnding[ending_reads_ % std::size(kEnding)];
   if (!readings_.empty()) {
     reading = readings_.front();
     readings_.pop_front();
     if (reading.before) reading.before();
   } else {
-    if (exit_pressed_) reading.buttons = 0;
-    exit_pressed_ = !exit_pressed_;
+    ++ending_reads_;
   }
   r.bx = reading.buttons;
   r.cx = uint16_t(reading.x);

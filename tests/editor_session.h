@@ -51,5 +51,5 @@ class EditorSession : public DosScratchDirectory {
   void NextReading(machine::Registers& r);
 
  private:
-  bool exit_pressed_ = false;
+  size_t ending_reads_ = 0;
 };

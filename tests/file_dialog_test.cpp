@@ -70,7 +70,9 @@ TEST_F(EditorFileDialog, TheNameBoxFollowsTheTyping) {
 
 TEST_F(EditorFileDialog, KeysAreReadOnlyInSaveModeAndWaitInTheBuffer) {
   MakeFiles({"SONG.CMF"});
-  UseScript("type abc\nwait 20\n" + kClickLower + "wait 20\n" + kClickLower);
+  // The first dialog ends at the press; a press seen by one read only, so
+  // that the second dialog does not meet the same press still held.
+  UseScript("type abc\nwait 20\npress 594 329\nrelease\nwait 20\n" + kClickLower);
   EXPECT_EQ(FileDialog("0", "*.cmf"), "");
   // The next save dialog gets the keys typed during the load dialog.
   EXPECT_EQ(FileDialog("1", "*.sbi"), "abc.sbi");

@@ -51,7 +51,7 @@ std::vector<HitRegion> ExpectedRegions() {
   return failure;
 }
 
-TEST(HitMapTest, EachRegionAnswersToItsCornersAndNotOnePixelBeyond) {
+TEST(EditorHitMapTest, EachRegionAnswersToItsCornersAndNotOnePixelBeyond) {
   for (const HitRegion& r : ExpectedRegions()) {
     for (int x : {r.x1, r.x2})
       for (int y : {r.y1, r.y2}) EXPECT_TRUE(Hits(x, y, &r));
@@ -63,7 +63,7 @@ TEST(HitMapTest, EachRegionAnswersToItsCornersAndNotOnePixelBeyond) {
   }
 }
 
-TEST(HitMapTest, PlacesThatLookLikeControlsButAreNot) {
+TEST(EditorHitMapTest, PlacesThatLookLikeControlsButAreNot) {
   const struct {
     int x, y;
     const char* what;
@@ -83,7 +83,7 @@ TEST(HitMapTest, PlacesThatLookLikeControlsButAreNot) {
   for (const auto& m : misses) EXPECT_TRUE(Hits(m.x, m.y, nullptr)) << m.what;
 }
 
-TEST(HitMapTest, ClickHeightCountsFromTheBottomPixel) {
+TEST(EditorHitMapTest, ClickHeightCountsFromTheBottomPixel) {
   const struct {
     int x, y, id, height;
   } cases[] = {{40, 17, 1, 126}, {40, 143, 1, 0}, {40, 197, 9, 126}, {40, 323, 9, 0}, {600, 260, 17, 63}};

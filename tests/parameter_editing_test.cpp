@@ -11,16 +11,16 @@
 #include "platform/graphics/graphics.h"
 #include "platform/machine/interrupts.h"
 #include "song/instrument_record.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
 uint16_t mouse_buttons = 1;
 
-class ParameterEditingTest : public ::testing::Test {
+class EditorParameterEditingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetInterrupts();
-    gfx::ResetForTest();
+    test::ResetTestMachine();
     work_record = {};
     test_enabled = kTestOff;
     mouse_buttons = 1;
@@ -43,7 +43,7 @@ int ExpectedShownValue(int mask, int h) {
   return -1;
 }
 
-TEST_F(ParameterEditingTest, ASliderClickSetsTheValueUnderThePointerAtEveryHeight) {
+TEST_F(EditorParameterEditingTest, ASliderClickSetsTheValueUnderThePointerAtEveryHeight) {
   for (int id = 1; id <= kSliderCount; ++id) {
     const SliderField& field = kSliderFields[id];
     const int mask = (1 << field.width) - 1;
@@ -59,7 +59,7 @@ TEST_F(ParameterEditingTest, ASliderClickSetsTheValueUnderThePointerAtEveryHeigh
   }
 }
 
-TEST_F(ParameterEditingTest, TheEdgesOfTheClickHeightTable) {
+TEST_F(EditorParameterEditingTest, TheEdgesOfTheClickHeightTable) {
   struct Case {
     int id, height, shown;
   } cases[] = {
@@ -81,7 +81,7 @@ TEST_F(ParameterEditingTest, TheEdgesOfTheClickHeightTable) {
   EXPECT_EQ(InstrumentByte(kCarrierAttackDecay) >> 4, 15);
 }
 
-TEST_F(ParameterEditingTest, StepButtonsMoveTheShownValueByOneAndStopAtTheEnds) {
+TEST_F(EditorParameterEditingTest, StepButtonsMoveTheShownValueByOneAndStopAtTheEnds) {
   for (int id : {1, 2, 3, 7, 8, 10, 14, 16, 17}) {
     const int maximum = (1 << kSliderFields[id].width) - 1;
     EditSlider(id, 0, false, false);
@@ -102,7 +102,7 @@ TEST_F(ParameterEditingTest, StepButtonsMoveTheShownValueByOneAndStopAtTheEnds) 
   EXPECT_EQ(InstrumentByte(kModulatorSustainRelease), 0x36);
 }
 
-TEST_F(ParameterEditingTest, EveryEditKeepsToItsOwnBits) {
+TEST_F(EditorParameterEditingTest, EveryEditKeepsToItsOwnBits) {
   // Slider id -> the bits of its byte it may change.
   for (uint8_t background : {0x00, 0xFF, 0xA5, 0x5A}) {
     for (int id = 1; id <= kSliderCount; ++id) {
@@ -142,7 +142,7 @@ TEST_F(ParameterEditingTest, EveryEditKeepsToItsOwnBits) {
   }
 }
 
-TEST_F(ParameterEditingTest, TestFlipsBetweenOffAndOn) {
+TEST_F(EditorParameterEditingTest, TestFlipsBetweenOffAndOn) {
   PressButton(10);
   EXPECT_EQ(test_enabled, kTestOn);
   PressButton(10);
@@ -152,7 +152,7 @@ TEST_F(ParameterEditingTest, TestFlipsBetweenOffAndOn) {
   EXPECT_EQ(work_record, SbiRecord{}) << "other ids do nothing";
 }
 
-TEST(MidiStepTest, TheStepsAndTheirWrap) {
+TEST(EditorMidiStepTest, TheStepsAndTheirWrap) {
   struct Case {
     int v, step;
     bool increase;
@@ -182,7 +182,7 @@ TEST(MidiStepTest, TheStepsAndTheirWrap) {
   }
 }
 
-TEST_F(ParameterEditingTest, TheMidiButtonsStepByOneOnlyForTheLeftButtonAlone) {
+TEST_F(EditorParameterEditingTest, TheMidiButtonsStepByOneOnlyForTheLeftButtonAlone) {
   struct Case {
     int button;
     uint16_t buttons;
