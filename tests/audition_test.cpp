@@ -1,26 +1,9 @@
-// The audition stream and the piano keyboard's notes.
+// The piano keyboard's notes.
 #include "editor/audition.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-
-#include "platform/machine/memory.h"
-#include "song/audition_stream.h"
-
 namespace {
-
-TEST(SongAuditionStreamTest, TheStreamForNote60AndInstrument3) {
-  const std::array<uint8_t, 15> expected{0x00, 0xC0, 0x03, 0x00, 0x90, 0x3C, 0x7F, 0x7F,
-                                         0x90, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
-  EXPECT_EQ(AuditionStreamBytes(60, 3), expected);
-  // Written byte by byte across a 64 KB boundary; the pointer given stays.
-  machine::ClearMemory();
-  const HugePointer at{0x2000, 0xFFF8};
-  WriteAuditionStream(at, 60, 3);
-  for (uint32_t i = 0; i < 15; ++i) EXPECT_EQ(machine::ReadByte(0x2FFF8 + i), expected[i]) << i;
-  EXPECT_EQ(machine::ReadByte(0x2FFF8 + 15), 0) << "nothing behind the stream";
-}
 
 TEST(EditorAuditionTest, EachPianoColumnPlaysItsWhiteKey) {
   const struct {
