@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BankToolTest : public ::testing::Test {
+class ToolBankTest : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = MakeTemporaryDirectory(); }
   void TearDown() override { fs::remove_all(directory_); }
@@ -29,7 +29,7 @@ class BankToolTest : public ::testing::Test {
   std::string directory_;
 };
 
-TEST_F(BankToolTest, ExtractThenImportEverySbiGivesTheSongBackByteForByte) {
+TEST_F(ToolBankTest, ExtractThenImportEverySbiGivesTheSongBackByteForByte) {
   WriteSong("SMALL.CMF", 3);
   std::vector<std::string> songs{Path("SMALL.CMF")};
   for (const char* name : {"2.CMF", "SNDTRACK.CMF", "michaeld.cmf"})
@@ -59,7 +59,7 @@ TEST_F(BankToolTest, ExtractThenImportEverySbiGivesTheSongBackByteForByte) {
   }
 }
 
-TEST_F(BankToolTest, ExtractedSbiCarriesTheSaveHeaderAndTheInstrument) {
+TEST_F(ToolBankTest, ExtractedSbiCarriesTheSaveHeaderAndTheInstrument) {
   WriteSong("SMALL.CMF", 2);
   ASSERT_EQ(Bank({"extract", "SMALL.CMF", "out"}).exit_code, 0);
   const auto sbi = ReadFileBytes(Path("out/inst002.sbi"));
@@ -72,7 +72,7 @@ TEST_F(BankToolTest, ExtractedSbiCarriesTheSaveHeaderAndTheInstrument) {
   EXPECT_FALSE(fs::exists(Path("out/inst003.sbi")));
 }
 
-TEST_F(BankToolTest, ImportChangesExactlyFourteenBytesOfItsInstrument) {
+TEST_F(ToolBankTest, ImportChangesExactlyFourteenBytesOfItsInstrument) {
   WriteSong("SMALL.CMF", 3);
   std::vector<unsigned char> sbi = {0x53, 0x42, 0x49, 0x1A};
   sbi.resize(36, 0x11);
@@ -94,7 +94,7 @@ TEST_F(BankToolTest, ImportChangesExactlyFourteenBytesOfItsInstrument) {
   EXPECT_EQ(ReadFileBytes(Path("SMALL.CMF")), before) << "-o leaves the song alone";
 }
 
-TEST_F(BankToolTest, TheIbkBankOfASmallSong) {
+TEST_F(ToolBankTest, TheIbkBankOfASmallSong) {
   WriteSong("SMALL.CMF", 2);
   ProgramRun run = Bank({"export", "SMALL.CMF", "bank.ibk"});
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -108,7 +108,7 @@ TEST_F(BankToolTest, TheIbkBankOfASmallSong) {
   EXPECT_EQ(ReadFileBytes(Path("bank.ibk")), expected);
 }
 
-TEST_F(BankToolTest, ListDecodesEveryField) {
+TEST_F(ToolBankTest, ListDecodesEveryField) {
   CmfFixture f;
   // Modulator: tremolo, sustaining, multiplier 5; scaling 2, level 40;
   // attack 12, decay 3; sustain 9, release 6; waveform 3. Carrier: all
@@ -135,7 +135,7 @@ TEST_F(BankToolTest, ListDecodesEveryField) {
     EXPECT_NE(json.output.find(part), std::string::npos) << part << "\n" << json.output;
 }
 
-TEST_F(BankToolTest, EverySubCommandHasHelp) {
+TEST_F(ToolBankTest, EverySubCommandHasHelp) {
   for (const char* command : {"list", "extract", "export", "import"}) {
     ProgramRun run = Bank({command, "--help"});
     EXPECT_EQ(run.exit_code, 0) << command;

@@ -11,7 +11,7 @@
 namespace {
 using enum gfx::Colour;
 
-class DrawingKitTest : public ::testing::Test {
+class EditorDrawingKitTest : public ::testing::Test {
  protected:
   void SetUp() override { FreshMagentaScreen(); }
   static void FreshMagentaScreen() {
@@ -37,7 +37,7 @@ struct BoxCase {
 const BoxCase kBoxes[] = {
     {"button", 0, 0, 13, 13}, {"well", 513, 10, 539, 23}, {"panel", 0, 0, 549, 350}, {"wide flat", 100, 200, 300, 205}};
 
-TEST_F(DrawingKitTest, RaisedBoxNamedCornersAndInterior) {
+TEST_F(EditorDrawingKitTest, RaisedBoxNamedCornersAndInterior) {
   DrawRaisedBox(0, 0, 13, 13);
   struct {
     int x, y, colour;
@@ -48,7 +48,7 @@ TEST_F(DrawingKitTest, RaisedBoxNamedCornersAndInterior) {
   EXPECT_EQ(CountColour(kLightGrey, 0, 0, 13, 13), 100);
 }
 
-TEST_F(DrawingKitTest, SunkenBoxIsTheInverseBevelOverBlack) {
+TEST_F(EditorDrawingKitTest, SunkenBoxIsTheInverseBevelOverBlack) {
   DrawSunkenBox(0, 0, 13, 13);
   struct {
     int x, y, colour;
@@ -58,7 +58,7 @@ TEST_F(DrawingKitTest, SunkenBoxIsTheInverseBevelOverBlack) {
   EXPECT_EQ(CountColour(kBlack, 2, 2, 11, 11), 100);
 }
 
-TEST_F(DrawingKitTest, EveryPixelOfRaisedAndSunkenBoxesFollowsTheBevel) {
+TEST_F(EditorDrawingKitTest, EveryPixelOfRaisedAndSunkenBoxesFollowsTheBevel) {
   for (const BoxCase& box : kBoxes) {
     for (bool raised : {true, false}) {
       FreshMagentaScreen();
@@ -83,7 +83,7 @@ TEST_F(DrawingKitTest, EveryPixelOfRaisedAndSunkenBoxesFollowsTheBevel) {
   }
 }
 
-TEST_F(DrawingKitTest, BoxesLeaveColourAndFillAndKeepTextSettings) {
+TEST_F(EditorDrawingKitTest, BoxesLeaveColourAndFillAndKeepTextSettings) {
   gfx::SetTextStyle(gfx::kTriplexFont, 4);
   gfx::SetTextJustify(gfx::kRightText, gfx::kBottomText);
   DrawRaisedBox(10, 10, 30, 30);
@@ -100,7 +100,7 @@ TEST_F(DrawingKitTest, BoxesLeaveColourAndFillAndKeepTextSettings) {
   EXPECT_EQ(gfx::CurrentState().vertical, gfx::kBottomText);
 }
 
-TEST_F(DrawingKitTest, StepControlCoversItsThreePiecesExactly) {
+TEST_F(EditorDrawingKitTest, StepControlCoversItsThreePiecesExactly) {
   DrawStepControl(22, 150, 35, 163);
   EXPECT_EQ(CountColour(kMagenta, 18, 150, 65, 163), 0);
   for (int y = 149; y <= 164; ++y) {
@@ -122,7 +122,7 @@ TEST_F(DrawingKitTest, StepControlCoversItsThreePiecesExactly) {
   EXPECT_EQ(CountColour(kBlack, 33, 152, 50, 161), 18 * 10);
 }
 
-TEST_F(DrawingKitTest, StepControlArrowsRunThroughTheirApexes) {
+TEST_F(EditorDrawingKitTest, StepControlArrowsRunThroughTheirApexes) {
   DrawStepControl(22, 150, 35, 163);
   struct {
     const char* what;
@@ -135,7 +135,7 @@ TEST_F(DrawingKitTest, StepControlArrowsRunThroughTheirApexes) {
   EXPECT_EQ(gfx::PixelAt(59, 160), kLightGrey);
 }
 
-TEST_F(DrawingKitTest, StepButtonsLeaveTheGapUntouched) {
+TEST_F(EditorDrawingKitTest, StepButtonsLeaveTheGapUntouched) {
   DrawStepButtons(22, 150, 35, 163);
   EXPECT_EQ(CountColour(kMagenta, 32, 150, 51, 163), 20 * 14);
   EXPECT_EQ(gfx::PixelAt(31, 155), kDarkGrey);  // the increase button's right edge
@@ -144,7 +144,7 @@ TEST_F(DrawingKitTest, StepButtonsLeaveTheGapUntouched) {
   EXPECT_EQ(gfx::PixelAt(59, 159), kDarkGrey);
 }
 
-TEST_F(DrawingKitTest, StepRowPlacesEightControls52PixelsApart) {
+TEST_F(EditorDrawingKitTest, StepRowPlacesEightControls52PixelsApart) {
   DrawStepRow(22, 330);
   for (int k = 0; k < 8; ++k) {
     int dx = 52 * k;
@@ -158,7 +158,7 @@ TEST_F(DrawingKitTest, StepRowPlacesEightControls52PixelsApart) {
   EXPECT_EQ(gfx::PixelAt(17 + 52 * 8 - 3, 336), kMagenta);
 }
 
-TEST_F(DrawingKitTest, SwitchColumnHasFourButtonsAndWells) {
+TEST_F(EditorDrawingKitTest, SwitchColumnHasFourButtonsAndWells) {
   DrawSwitchColumn(487, 190);
   for (int k = 0; k < 4; ++k) {
     int y = 190 + 26 * k;
@@ -173,7 +173,7 @@ TEST_F(DrawingKitTest, SwitchColumnHasFourButtonsAndWells) {
   }
 }
 
-TEST_F(DrawingKitTest, StripePatternColoursEvenRowsOnly) {
+TEST_F(EditorDrawingKitTest, StripePatternColoursEvenRowsOnly) {
   gfx::SetFillPattern(stripe_pattern, kYellow);
   gfx::Bar(31, 135, 52, 143);
   for (int y = 135; y <= 143; ++y) {

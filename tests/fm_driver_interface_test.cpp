@@ -22,7 +22,7 @@ struct Call {
   machine::Registers in;
 };
 
-class FmDriverInterfaceTest : public ::testing::Test {
+class DriverAccessTest : public ::testing::Test {
  protected:
   void SetUp() override { FreshMachine(); }
   void FreshMachine() {
@@ -64,7 +64,7 @@ class FmDriverInterfaceTest : public ::testing::Test {
   std::vector<Call> calls_;
 };
 
-TEST_F(FmDriverInterfaceTest, FindDriverTakesTheFirstSignedVectorOnly) {
+TEST_F(DriverAccessTest, FindDriverTakesTheFirstSignedVectorOnly) {
   struct Case {
     const char* what;
     std::vector<std::tuple<uint8_t, bool, uint16_t>> drivers;  // vector, signed, reset answer
@@ -94,7 +94,7 @@ TEST_F(FmDriverInterfaceTest, FindDriverTakesTheFirstSignedVectorOnly) {
   }
 }
 
-TEST_F(FmDriverInterfaceTest, InitResetsAndHandsOverTheStatusByteOnce) {
+TEST_F(DriverAccessTest, InitResetsAndHandsOverTheStatusByteOnce) {
   InstallStandIn(0x80, true);
   machine::PokeByte(MusicStatusAddress().segment, MusicStatusAddress().offset, 0x55);
   InitFmDriver();
@@ -107,13 +107,13 @@ TEST_F(FmDriverInterfaceTest, InitResetsAndHandsOverTheStatusByteOnce) {
   EXPECT_EQ(Functions(), (std::vector<uint16_t>{8, 1, 8}));
 }
 
-TEST_F(FmDriverInterfaceTest, InitWithoutADriverCallsNothing) {
+TEST_F(DriverAccessTest, InitWithoutADriverCallsNothing) {
   InstallStandIn(0x85, true, 7);
   InitFmDriver();
   EXPECT_EQ(Functions(), (std::vector<uint16_t>{8}));
 }
 
-TEST_F(FmDriverInterfaceTest, PlayMusicSendsClockTableAndMusic) {
+TEST_F(DriverAccessTest, PlayMusicSendsClockTableAndMusic) {
   InstallStandIn(0x80, true);
   ASSERT_TRUE(FindDriver());
   calls_.clear();
@@ -129,7 +129,7 @@ TEST_F(FmDriverInterfaceTest, PlayMusicSendsClockTableAndMusic) {
   EXPECT_EQ(calls_[2].in.ax, song.offset + 0x128);
 }
 
-TEST_F(FmDriverInterfaceTest, AddressesAddInSixteenBitsWithoutCarry) {
+TEST_F(DriverAccessTest, AddressesAddInSixteenBitsWithoutCarry) {
   InstallStandIn(0x80, true);
   ASSERT_TRUE(FindDriver());
   calls_.clear();
@@ -148,7 +148,7 @@ TEST_F(FmDriverInterfaceTest, AddressesAddInSixteenBitsWithoutCarry) {
   EXPECT_EQ(calls_[2].in.ax, 0x0038);
 }
 
-TEST_F(FmDriverInterfaceTest, InstrumentTableAndClockRateLimits) {
+TEST_F(DriverAccessTest, InstrumentTableAndClockRateLimits) {
   InstallStandIn(0x80, true);
   ASSERT_TRUE(FindDriver());
   struct Case {
@@ -178,7 +178,7 @@ namespace {
 
 // The same calls against the resident driver itself, read back from its
 // call log: a whole audition cycle, and a song it must refuse.
-TEST(FmDriverCallLogTest, AnAuditionCycleReachesTheResidentDriverInOrder) {
+TEST(DriverAccessCallLogTest, AnAuditionCycleReachesTheResidentDriverInOrder) {
   struct Case {
     uint16_t instruments;
     std::vector<std::string> functions;

@@ -49,7 +49,7 @@ int PeakIn(const std::vector<int16_t>& s, size_t from, size_t to) {
   return peak;
 }
 
-class FmDriverAudition : public ::testing::Test {
+class ResidentDriverAudition : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetTestMachine();
@@ -59,7 +59,7 @@ class FmDriverAudition : public ::testing::Test {
   DriverHarness h;
 };
 
-TEST_F(FmDriverAudition, RegisterWritesOfOneNoteMatchTheGolden) {
+TEST_F(ResidentDriverAudition, RegisterWritesOfOneNoteMatchTheGolden) {
   const std::string actual_path = (std::filesystem::temp_directory_path() / "fmdrv_one_note_opl.log").string();
   ASSERT_TRUE(h.driver.StartCapture(actual_path, ""));
   h.Render(100);
@@ -72,7 +72,7 @@ TEST_F(FmDriverAudition, RegisterWritesOfOneNoteMatchTheGolden) {
   EXPECT_TRUE(test::TextMatchesGolden("fmdrv_one_note.log", actual)) << "actual log in " << actual_path;
 }
 
-TEST_F(FmDriverAudition, NoteSixtyNineSoundsAtTheDriversA) {
+TEST_F(ResidentDriverAudition, NoteSixtyNineSoundsAtTheDriversA) {
   h.Play();
   const std::vector<int16_t> s = h.Render(kRate);  // the note lasts 128 ticks, 1.33 s
   // 577 × 49716 / 2^16 = 437.7 Hz: the driver's A, about 9 cents flat.
@@ -82,7 +82,7 @@ TEST_F(FmDriverAudition, NoteSixtyNineSoundsAtTheDriversA) {
   EXPECT_LT(PeakIn(s, 0, s.size()), 32767) << "no clipping";
 }
 
-TEST_F(FmDriverAudition, SilentSoonAfterKeyOffWithAFastRelease) {
+TEST_F(ResidentDriverAudition, SilentSoonAfterKeyOffWithAFastRelease) {
   h.Play();
   const uint64_t key_off = TickSample(0, 1 + 127, kDivisor96);
   const std::vector<int16_t> s = h.Render(int(key_off) + kRate / 2);
@@ -94,7 +94,7 @@ TEST_F(FmDriverAudition, SilentSoonAfterKeyOffWithAFastRelease) {
   EXPECT_LT(PeakIn(s, key_off + kRate / 50, s.size()), 16);
 }
 
-TEST_F(FmDriverAudition, StopCutsTheNoteShort) {
+TEST_F(ResidentDriverAudition, StopCutsTheNoteShort) {
   h.Play();
   std::vector<int16_t> s = h.Render(kRate / 4);
   EXPECT_EQ(h.Call(fmdrv::kStopMusic), 0);
@@ -109,7 +109,7 @@ namespace {
 
 // A silent, idle chip is not run (an editor waiting for the mouse costs no
 // processor time), but never while something could still sound.
-TEST_F(FmDriverAudition, TheChipRestsOnlyWhenNothingCanSound) {
+TEST_F(ResidentDriverAudition, TheChipRestsOnlyWhenNothingCanSound) {
   EXPECT_FALSE(h.driver.chip().resting()) << "the reset was just written";
   h.Render(kRate / 5);
   EXPECT_TRUE(h.driver.chip().resting()) << "idle after reset";

@@ -14,13 +14,13 @@ using namespace fmdrv_test;
 
 namespace {
 
-class FmDriverFunctions : public ::testing::Test {
+class ResidentDriverFunctions : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetTestMachine(); }
   DriverHarness h;
 };
 
-TEST_F(FmDriverFunctions, AnswersOfPlayStopAndUnknownFunctions) {
+TEST_F(ResidentDriverFunctions, AnswersOfPlayStopAndUnknownFunctions) {
   h.PlaceSong({SineRecord()}, AuditionStream(69, 0));
   EXPECT_EQ(h.Call(fmdrv::kGetVersion), fmdrv::kVersion);
   EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "stop when nothing plays";
@@ -32,7 +32,7 @@ TEST_F(FmDriverFunctions, AnswersOfPlayStopAndUnknownFunctions) {
   EXPECT_EQ(h.Call(fmdrv::kResetDriver), 0);
 }
 
-TEST_F(FmDriverFunctions, StatusByteFollowsPlayMarkerAndEnd) {
+TEST_F(ResidentDriverFunctions, StatusByteFollowsPlayMarkerAndEnd) {
   machine::PokeByte(kStatusSegment, kStatusOffset, 0x55);
   // Marker 66h = 07h after the note, then the end of the music.
   std::vector<uint8_t> music = {0x00, 0x90, 0x45, 0x40, 0x05, 0xB0, 0x66, 0x07, 0x05, 0xFF, 0x2F, 0x00};
@@ -47,7 +47,7 @@ TEST_F(FmDriverFunctions, StatusByteFollowsPlayMarkerAndEnd) {
   EXPECT_EQ(h.Status(), 0) << "the end of the music clears it";
 }
 
-TEST_F(FmDriverFunctions, ResetStateRegisters) {
+TEST_F(ResidentDriverFunctions, ResetStateRegisters) {
   h.Call(fmdrv::kResetDriver);
   std::map<uint16_t, uint8_t> last;
   for (const Write& w : h.writes) last[w.reg] = w.value;
@@ -83,7 +83,7 @@ TEST_F(FmDriverFunctions, ResetStateRegisters) {
   for (const Write& w : h.writes) EXPECT_LT(w.reg, 0x100) << "second register set untouched";
 }
 
-TEST_F(FmDriverFunctions, StopKeysOffEveryVoiceAndClearsDrums) {
+TEST_F(ResidentDriverFunctions, StopKeysOffEveryVoiceAndClearsDrums) {
   // Rhythm mode, a bass drum hit and two melodic notes that keep sounding.
   std::vector<uint8_t> music = {0x00, 0xB0, 0x67, 0x01, 0x00, 0x9B, 0x30, 0x7F, 0x00, 0x90,
                                 0x40, 0x7F, 0x00, 0x91, 0x43, 0x7F, 0x7F, 0xFF, 0x2F, 0x00};
@@ -97,7 +97,7 @@ TEST_F(FmDriverFunctions, StopKeysOffEveryVoiceAndClearsDrums) {
   EXPECT_EQ(h.Status(), 0);
 }
 
-TEST_F(FmDriverFunctions, InstalledDriverAnswersThroughItsInterrupt) {
+TEST_F(ResidentDriverFunctions, InstalledDriverAnswersThroughItsInterrupt) {
   fmdrv::InstallDriver(0x81, kRate);
   const machine::FarPointer vector = machine::GetVector(0x81);
   EXPECT_EQ(vector.segment, machine::kFmDriverSegment);

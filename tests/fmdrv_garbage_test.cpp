@@ -15,7 +15,7 @@ using namespace fmdrv_test;
 
 namespace {
 
-class FmDriverGarbage : public ::testing::Test {
+class ResidentDriverGarbage : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetTestMachine(); }
   void ExpectOnlyFirstRegisterSet() {
@@ -24,7 +24,7 @@ class FmDriverGarbage : public ::testing::Test {
   DriverHarness h;
 };
 
-TEST_F(FmDriverGarbage, RandomBytesPlayWithoutHanging) {
+TEST_F(ResidentDriverGarbage, RandomBytesPlayWithoutHanging) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 20; ++round) {
     std::vector<uint8_t> music(4096);
@@ -41,7 +41,7 @@ TEST_F(FmDriverGarbage, RandomBytesPlayWithoutHanging) {
   ExpectOnlyFirstRegisterSet();
 }
 
-TEST_F(FmDriverGarbage, TruncatedAuditionStreamsEndOrWait) {
+TEST_F(ResidentDriverGarbage, TruncatedAuditionStreamsEndOrWait) {
   const std::vector<uint8_t> stream = AuditionStream(60, 0);
   for (size_t cut = 0; cut < stream.size(); ++cut) {
     SCOPED_TRACE(cut);
@@ -54,7 +54,7 @@ TEST_F(FmDriverGarbage, TruncatedAuditionStreamsEndOrWait) {
   }
 }
 
-TEST_F(FmDriverGarbage, AGroupWithoutEndRunsBoundedPerTick) {
+TEST_F(ResidentDriverGarbage, AGroupWithoutEndRunsBoundedPerTick) {
   // 10000 key-pressure events all at delta 0: 4096 run per tick, the rest
   // at the following ticks, then the end of the track.
   std::vector<uint8_t> music = {0x00};
@@ -69,7 +69,7 @@ TEST_F(FmDriverGarbage, AGroupWithoutEndRunsBoundedPerTick) {
   EXPECT_FALSE(h.driver.playing()) << "the rest and the end at the third";
 }
 
-TEST_F(FmDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
+TEST_F(ResidentDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
   // A note, a meta event whose length reaches past 1 MiB.
   const uint32_t start = machine::kMemorySize - 8;
   const uint8_t music[] = {0x00, 0x90, 0x40, 0x40, 0x00, 0xFF, 0x01, 0x7F};
@@ -82,7 +82,7 @@ TEST_F(FmDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
   EXPECT_EQ(h.driver.chip().Shadow(0xB0) & 0x20, 0) << "keyed off as by stop";
 }
 
-TEST_F(FmDriverGarbage, DamagedCorpusSongsPlayAsTheirHeadersSay) {
+TEST_F(ResidentDriverGarbage, DamagedCorpusSongsPlayAsTheirHeadersSay) {
   const std::filesystem::path dir = std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "hostile";
   if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -208,9 +208,9 @@ struct Song {
   int note_ons;
 };
 
-class FmDriverReference : public ::testing::TestWithParam<Song> {};
+class ResidentDriverReference : public ::testing::TestWithParam<Song> {};
 
-TEST_P(FmDriverReference, NotesMatchAdPlugsPlayer) {
+TEST_P(ResidentDriverReference, NotesMatchAdPlugsPlayer) {
   const std::filesystem::path path = std::filesystem::path(KLANGFORMER_CORPUS_DIR) / GetParam().file;
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus song " << path;
   const std::vector<uint8_t> song = ReadFile(path);
@@ -234,7 +234,7 @@ TEST_P(FmDriverReference, NotesMatchAdPlugsPlayer) {
               ours.size(), theirs.size(), c.exact, c.same_pitch, c.only_ours, c.only_adplug);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, FmDriverReference,
+INSTANTIATE_TEST_SUITE_P(Corpus, ResidentDriverReference,
                          ::testing::Values(Song{"2.CMF", 2562}, Song{"SNDTRACK.CMF", 1952}, Song{"michaeld.cmf", 3073}),
                          [](const auto& param_info) {
                            std::string name = param_info.param.file;

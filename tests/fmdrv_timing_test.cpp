@@ -21,9 +21,9 @@ struct TimingCase {
   std::vector<uint32_t> deltas;  // before each note-on group
 };
 
-class FmDriverTiming : public ::testing::TestWithParam<TimingCase> {};
+class ResidentDriverTiming : public ::testing::TestWithParam<TimingCase> {};
 
-TEST_P(FmDriverTiming, GroupsFallOnTheirTickSamples) {
+TEST_P(ResidentDriverTiming, GroupsFallOnTheirTickSamples) {
   test::ResetTestMachine();
   const TimingCase& c = GetParam();
   DriverHarness h;
@@ -52,14 +52,14 @@ TEST_P(FmDriverTiming, GroupsFallOnTheirTickSamples) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Divisors, FmDriverTiming,
+INSTANTIATE_TEST_SUITE_P(Divisors, ResidentDriverTiming,
                          ::testing::Values(TimingCase{12428, {0, 1, 5, 127}},  // 96 ticks per second (96.0074 Hz)
                                            TimingCase{fmdrv::kDefaultDivisor, {3, 200, 1}},  // 64 Hz, two-byte delta
                                            TimingCase{1193, {0, 0x4000, 2}},  // 1000 Hz, three-byte delta
                                            TimingCase{0, {0, 2}}),            // divisor 0 counts 65536
                          [](const auto& param_info) { return "Divisor" + std::to_string(param_info.param.divisor); });
 
-TEST(FmDriverTimingDrift, TicksOfALongSongStayOnTheSampleGrid) {
+TEST(ResidentDriverTimingDrift, TicksOfALongSongStayOnTheSampleGrid) {
   // 96 Hz for thirty simulated seconds: the integer sum neither drifts nor
   // rounds each period on its own (499.96 samples per tick).
   test::ResetTestMachine();
@@ -91,9 +91,9 @@ std::vector<FastClockCase> FastClockCases() {
   return cases;
 }
 
-class FmDriverFastClock : public ::testing::TestWithParam<FastClockCase> {};
+class ResidentDriverFastClock : public ::testing::TestWithParam<FastClockCase> {};
 
-TEST_P(FmDriverFastClock, EveryTickRunsWhateverTheBlockSize) {
+TEST_P(ResidentDriverFastClock, EveryTickRunsWhateverTheBlockSize) {
   test::ResetTestMachine();
   const FastClockCase& c = GetParam();
   DriverHarness h;
@@ -127,13 +127,13 @@ TEST_P(FmDriverFastClock, EveryTickRunsWhateverTheBlockSize) {
   EXPECT_EQ(h.driver.ticks_since_play(), tick + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(DivisorsAndBlocks, FmDriverFastClock, ::testing::ValuesIn(FastClockCases()),
+INSTANTIATE_TEST_SUITE_P(DivisorsAndBlocks, ResidentDriverFastClock, ::testing::ValuesIn(FastClockCases()),
                          [](const auto& param_info) {
                            return "Divisor" + std::to_string(param_info.param.divisor) + "Block" +
                                   std::to_string(param_info.param.block);
                          });
 
-TEST(FmDriverFastClockSong, ACorpusSongAtTheFastestClockPlaysInAFraction) {
+TEST(ResidentDriverFastClockSong, ACorpusSongAtTheFastestClockPlaysInAFraction) {
   const std::filesystem::path path = std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "2.CMF";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus song " << path;
   std::ifstream in(path, std::ios::binary);

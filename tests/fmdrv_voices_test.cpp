@@ -13,7 +13,7 @@ using namespace fmdrv_test;
 
 namespace {
 
-TEST(FmDriverNotes, KeysGiveTheDriversBlockAndFnumber) {
+TEST(ResidentDriverNotes, KeysGiveTheDriversBlockAndFnumber) {
   const uint16_t octave[12] = {343, 363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647};
   for (int key = 0; key < 128; ++key) {
     const fmdrv::NoteFrequency f = fmdrv::FrequencyOfKey(key);
@@ -28,7 +28,7 @@ TEST(FmDriverNotes, KeysGiveTheDriversBlockAndFnumber) {
   EXPECT_GT(below.fnumber, 647);
 }
 
-TEST(FmDriverNotes, VelocityScalesTheCarrierLevel) {
+TEST(ResidentDriverNotes, VelocityScalesTheCarrierLevel) {
   struct Case {
     uint8_t record_level, velocity, expected;
   };
@@ -42,7 +42,7 @@ TEST(FmDriverNotes, VelocityScalesTheCarrierLevel) {
         << int(c.record_level) << " at velocity " << int(c.velocity);
 }
 
-class FmDriverVoices : public ::testing::Test {
+class ResidentDriverVoices : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetTestMachine(); }
   void PlayFor(const std::vector<Record>& records, const std::vector<uint8_t>& music, int ticks) {
@@ -62,7 +62,7 @@ Record Timbre(uint8_t tag) {
   return r;
 }
 
-TEST_F(FmDriverVoices, RhythmModeDrumsSetTheirBitsAndOperators) {
+TEST_F(ResidentDriverVoices, RhythmModeDrumsSetTheirBitsAndOperators) {
   struct Drum {
     uint8_t channel, bit, slot, freq_voice;
   };
@@ -89,7 +89,7 @@ TEST_F(FmDriverVoices, RhythmModeDrumsSetTheirBitsAndOperators) {
   }
 }
 
-TEST_F(FmDriverVoices, RhythmModeOffLeavesNineMelodicVoices) {
+TEST_F(ResidentDriverVoices, RhythmModeOffLeavesNineMelodicVoices) {
   std::vector<uint8_t> music = {0x00, 0xB0, 0x67, 0x01, 0x00, 0xB0, 0x67, 0x00};
   for (int i = 0; i < 9; ++i) music.insert(music.end(), {0x00, uint8_t(0x90 | i), uint8_t(40 + i), 0x40});
   music.insert(music.end(), {0x40, 0xFF, 0x2F, 0x00});
@@ -98,7 +98,7 @@ TEST_F(FmDriverVoices, RhythmModeOffLeavesNineMelodicVoices) {
   for (int v = 0; v < 9; ++v) EXPECT_TRUE(Reg(uint8_t(0xB0 + v)) & 0x20) << "voice " << v;
 }
 
-TEST_F(FmDriverVoices, ProgramChangeReloadsSoundingVoices) {
+TEST_F(ResidentDriverVoices, ProgramChangeReloadsSoundingVoices) {
   // Two notes of channel 0 sound; the program changes to record 2 of 3.
   PlayFor({Timbre(0x11), Timbre(0x22), Timbre(0x33)},
           {0x00, 0x90, 60, 0x40, 0x00, 0x90, 64, 0x40, 0x05, 0xC0, 0x05, 0x40, 0xFF, 0x2F, 0x00}, 6);
@@ -109,7 +109,7 @@ TEST_F(FmDriverVoices, ProgramChangeReloadsSoundingVoices) {
   EXPECT_EQ(reloads, 2) << "each sounding voice once";
 }
 
-TEST_F(FmDriverVoices, VoiceReloadsOnlyForANewChannelOrProgram) {
+TEST_F(ResidentDriverVoices, VoiceReloadsOnlyForANewChannelOrProgram) {
   // Channel 0 plays twice (same timbre: loaded once); channel 1 takes a
   // voice of its own; after a program change channel 0 loads again.
   PlayFor({Timbre(0x11), Timbre(0x22)},
@@ -127,7 +127,7 @@ TEST_F(FmDriverVoices, VoiceReloadsOnlyForANewChannelOrProgram) {
   EXPECT_EQ(loads, expected);
 }
 
-TEST_F(FmDriverVoices, TheOldestNoteIsCutWhenAllVoicesSound) {
+TEST_F(ResidentDriverVoices, TheOldestNoteIsCutWhenAllVoicesSound) {
   std::vector<uint8_t> music;
   for (int i = 0; i < 10; ++i) music.insert(music.end(), {uint8_t(i == 0 ? 0 : 1), 0x90, uint8_t(40 + i), 0x40});
   music.insert(music.end(), {0x40, 0xFF, 0x2F, 0x00});
@@ -140,14 +140,14 @@ TEST_F(FmDriverVoices, TheOldestNoteIsCutWhenAllVoicesSound) {
   EXPECT_TRUE(b0.back().value & 0x20);
 }
 
-TEST_F(FmDriverVoices, TransposeShiftsAndClampsKeys) {
+TEST_F(ResidentDriverVoices, TransposeShiftsAndClampsKeys) {
   h.Call(fmdrv::kTranspose, uint16_t(-12));
   PlayFor({SineRecord()}, {0x00, 0x90, 69, 0x40, 0x00, 0x91, 5, 0x40, 0x40, 0xFF, 0x2F, 0x00}, 1);
   EXPECT_EQ(Reg(0xB0), 0x20 | (3 << 2) | (577 >> 8)) << "A an octave down";
   EXPECT_EQ(Reg(0xA1), 343 & 0xFF) << "key 5 − 12 clamps to key 0";
 }
 
-TEST_F(FmDriverVoices, TransposeControllersRetuneSoundingNotes) {
+TEST_F(ResidentDriverVoices, TransposeControllersRetuneSoundingNotes) {
   // Controller 68h value 64 = 16/64 semitone up; 69h value 64 the same down.
   PlayFor({SineRecord()}, {0x00, 0x90, 69, 0x40, 0x02, 0xB0, 0x68, 64, 0x02, 0xB0, 0x69, 64, 0x40, 0xFF, 0x2F, 0x00},
           3);

@@ -33,7 +33,7 @@ const HeaderCase kHeaders[] = {
     {"abcdefgh.sbi", Header({0x0C, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'})},
 };
 
-TEST(SbiHeaderTest, NameFieldFollowsTheLongNameRule) {
+TEST(SongSbiHeaderTest, NameFieldFollowsTheLongNameRule) {
   for (const HeaderCase& c : kHeaders) {
     work_record.fill(0xCC);  // what an earlier save might have left
     FillSbiHeader(c.name);
@@ -44,7 +44,7 @@ TEST(SbiHeaderTest, NameFieldFollowsTheLongNameRule) {
   }
 }
 
-TEST(SbiHeaderTest, OverlongNameIsCutToTwelveCharacters) {
+TEST(SongSbiHeaderTest, OverlongNameIsCutToTwelveCharacters) {
   work_record.fill(0xCC);
   FillSbiHeader("abcdefghijklmnopqrstuvwxyz0123456789");
   EXPECT_EQ(work_record[4], 12);
@@ -52,7 +52,7 @@ TEST(SbiHeaderTest, OverlongNameIsCutToTwelveCharacters) {
   for (int i = kSbiInstrumentStart; i < kSbiRecordSize; ++i) EXPECT_EQ(work_record[size_t(i)], 0xCC) << i;
 }
 
-class InstrumentCopyTest : public ::testing::Test {
+class SongInstrumentCopyTest : public ::testing::Test {
  protected:
   // An instrument whose 16 bytes straddle a 64 KB boundary: 5 bytes before
   // it, 11 after.
@@ -66,7 +66,7 @@ class InstrumentCopyTest : public ::testing::Test {
   }
 };
 
-TEST_F(InstrumentCopyTest, FetchCopiesFourteenBytesAcrossTheBoundary) {
+TEST_F(SongInstrumentCopyTest, FetchCopiesFourteenBytesAcrossTheBoundary) {
   FetchInstrument(kSource);
   for (int n = 0; n < kTravellingInstrumentBytes; ++n) EXPECT_EQ(work_record[size_t(36 + n)], 0x10 + n) << n;
   EXPECT_EQ(work_record[50], 0xEE);
@@ -74,7 +74,7 @@ TEST_F(InstrumentCopyTest, FetchCopiesFourteenBytesAcrossTheBoundary) {
   for (int i = 0; i < kSbiInstrumentStart; ++i) EXPECT_EQ(work_record[size_t(i)], 0xEE) << i;
 }
 
-TEST_F(InstrumentCopyTest, StoreWritesFourteenBytesAcrossTheBoundary) {
+TEST_F(SongInstrumentCopyTest, StoreWritesFourteenBytesAcrossTheBoundary) {
   for (int n = 0; n < 16; ++n) work_record[size_t(36 + n)] = uint8_t(0xA0 + n);
   StoreInstrument(kSource);
   for (uint32_t n = 0; n < 14; ++n) EXPECT_EQ(machine::ReadByte(kSourceLinear + n), 0xA0 + n) << n;
@@ -85,7 +85,7 @@ TEST_F(InstrumentCopyTest, StoreWritesFourteenBytesAcrossTheBoundary) {
   EXPECT_EQ(machine::ReadByte(0x20000), 0);
 }
 
-TEST_F(InstrumentCopyTest, StoreThenFetchRoundTrips) {
+TEST_F(SongInstrumentCopyTest, StoreThenFetchRoundTrips) {
   for (int n = 0; n < 14; ++n) work_record[size_t(36 + n)] = uint8_t(n * 17);
   StoreInstrument(kSource);
   SbiRecord stored = work_record;
@@ -96,7 +96,7 @@ TEST_F(InstrumentCopyTest, StoreThenFetchRoundTrips) {
   EXPECT_EQ(work_record[50], 0x5A);
 }
 
-TEST(BitFieldTest, FieldChangesKeepEveryOtherBit) {
+TEST(SongBitFieldTest, FieldChangesKeepEveryOtherBit) {
   struct {
     uint8_t byte;
     int low_bit, width;

@@ -153,7 +153,7 @@ TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {
   }
 }
 
-TEST(ScriptTest, BadLinesAreReported) {
+TEST(HostScriptTest, BadLinesAreReported) {
   std::vector<std::string> errors;
   auto steps = host::ParseScript("move 1\nfly 2 3\nclick 1 2\nwait -4\nshot\n", errors);
   EXPECT_EQ(errors.size(), 4u);

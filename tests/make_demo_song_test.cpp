@@ -21,7 +21,7 @@ uint16_t Word(const std::vector<uint8_t>& file, size_t offset) {
   return uint16_t(file[offset] | (file[offset + 1] << 8));
 }
 
-TEST(DemoSong, HeaderDescribesInstrumentsAndMusicWhereTheyAre) {
+TEST(ToolDemoSongTest, HeaderDescribesInstrumentsAndMusicWhereTheyAre) {
   std::vector<uint8_t> file = ReadDemoSong();
   ASSERT_GT(file.size(), 0x28u);
   EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "CTMF");
@@ -47,7 +47,7 @@ TEST(DemoSong, HeaderDescribesInstrumentsAndMusicWhereTheyAre) {
 // Walks the music block as the driver reads it: every event complete,
 // notes switched off again, every instrument chosen by some channel, and
 // the end-of-track event as the last bytes of the file.
-TEST(DemoSong, MusicIsWellFormedAndUsesEveryInstrument) {
+TEST(ToolDemoSongTest, MusicIsWellFormedAndUsesEveryInstrument) {
   std::vector<uint8_t> file = ReadDemoSong();
   ASSERT_GT(file.size(), 0x28u);
   size_t at = Word(file, 8);

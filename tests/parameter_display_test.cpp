@@ -34,7 +34,7 @@ void SetInstrument(const InstrumentRecord& instrument) {
   std::copy(instrument.begin(), instrument.end(), work_record.begin() + kSbiInstrumentStart);
 }
 
-class ParameterDisplayTest : public ::testing::Test {
+class EditorParameterDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override { FreshEditorScreen(); }
   static void FreshEditorScreen() {
@@ -46,7 +46,7 @@ class ParameterDisplayTest : public ::testing::Test {
   }
 };
 
-TEST(NumberTextTest, RightAlignsInTwoCharactersAndNeverCuts) {
+TEST(EditorNumberTextTest, RightAlignsInTwoCharactersAndNeverCuts) {
   struct {
     int value;
     const char* text;
@@ -57,7 +57,7 @@ TEST(NumberTextTest, RightAlignsInTwoCharactersAndNeverCuts) {
 
 // Each row of the column is either all bar colour (even rows from the bar's
 // top down) or all black.
-TEST_F(ParameterDisplayTest, SliderColumnsShowTheStripedBar) {
+TEST_F(EditorParameterDisplayTest, SliderColumnsShowTheStripedBar) {
   struct {
     int id, value, colour, x1, top_row;
   } const kCases[] = {
@@ -79,7 +79,7 @@ TEST_F(ParameterDisplayTest, SliderColumnsShowTheStripedBar) {
   }
 }
 
-TEST_F(ParameterDisplayTest, EverySliderShowsValueTimesStepHalvedRows) {
+TEST_F(EditorParameterDisplayTest, EverySliderShowsValueTimesStepHalvedRows) {
   for (int id = 1; id <= kSliderCount; ++id) {
     const Place p = PlaceOf(id);
     int maximum = 126 / p.pixels_per_step;
@@ -90,7 +90,7 @@ TEST_F(ParameterDisplayTest, EverySliderShowsValueTimesStepHalvedRows) {
   }
 }
 
-TEST_F(ParameterDisplayTest, SliderNumberIsClearedAndDrawnInTheNumberColour) {
+TEST_F(EditorParameterDisplayTest, SliderNumberIsClearedAndDrawnInTheNumberColour) {
   struct {
     int id, value, colour;
   } const kCases[] = {{1, 0, kYellow}, {17, 7, kLightCyan}, {7, 3, kLightRed}, {2, 63, kLightRed}, {13, 12, 10}};
@@ -107,7 +107,7 @@ TEST_F(ParameterDisplayTest, SliderNumberIsClearedAndDrawnInTheNumberColour) {
   }
 }
 
-TEST_F(ParameterDisplayTest, OversizedValueStaysInsideTheColumn) {
+TEST_F(EditorParameterDisplayTest, OversizedValueStaysInsideTheColumn) {
   DrawSlider(1, 200);
   EXPECT_EQ(CountColour(kYellow, 31, 0, 52, 16), 0);
   EXPECT_EQ(gfx::PixelAt(31, 10), 8);  // the carrier well's top edge
@@ -123,7 +123,7 @@ const Indicator kIndicators[] = {{1, 16, 1, 7},  {2, 42, 1, 6},  {3, 68, 1, 5}, 
 
 bool WellShows(int y, int colour) { return CountColour(colour, 517, y - 4, 535, y + 5) > 0; }
 
-TEST_F(ParameterDisplayTest, EachIndicatorFollowsItsOwnBit) {
+TEST_F(EditorParameterDisplayTest, EachIndicatorFollowsItsOwnBit) {
   for (const Indicator& on : kIndicators) {
     InstrumentRecord instrument{};
     instrument[kFeedbackConnection] = 0x01;  // additive: " FM " off
@@ -142,7 +142,7 @@ TEST_F(ParameterDisplayTest, EachIndicatorFollowsItsOwnBit) {
   }
 }
 
-TEST_F(ParameterDisplayTest, FmIndicatorIgnoresTheFeedbackBits) {
+TEST_F(EditorParameterDisplayTest, FmIndicatorIgnoresTheFeedbackBits) {
   for (int byte10 : {0x00, 0x0E, 0xF0, 0xFE, 0x01, 0x0F, 0xF1, 0xFF}) {
     InstrumentRecord instrument{};
     instrument[kFeedbackConnection] = uint8_t(byte10);
@@ -154,7 +154,7 @@ TEST_F(ParameterDisplayTest, FmIndicatorIgnoresTheFeedbackBits) {
   }
 }
 
-TEST_F(ParameterDisplayTest, OnOffKeepsInsideItsWell) {
+TEST_F(EditorParameterDisplayTest, OnOffKeepsInsideItsWell) {
   PaintRect(kMagenta, 513, 164, 539, 177);
   DrawOnOff(5, false);
   EXPECT_EQ(CountColour(kMagenta, 517, 166, 535, 175), 0);
@@ -167,7 +167,7 @@ TEST_F(ParameterDisplayTest, OnOffKeepsInsideItsWell) {
     }
 }
 
-TEST_F(ParameterDisplayTest, MidiNumbersAreRightAlignedAndCentred) {
+TEST_F(EditorParameterDisplayTest, MidiNumbersAreRightAlignedAndCentred) {
   InstrumentRecord instrument{};
   instrument[kMidiInstrumentNumber] = 127;
   instrument[kMidiNoteNumber] = 7;
@@ -184,7 +184,7 @@ TEST_F(ParameterDisplayTest, MidiNumbersAreRightAlignedAndCentred) {
 
 // A value drawn over another one looks as if drawn on a fresh screen: the
 // clearing bars take away every stroke of the old text.
-TEST_F(ParameterDisplayTest, RedrawingAValueLeavesNoTraceOfTheOldOne) {
+TEST_F(EditorParameterDisplayTest, RedrawingAValueLeavesNoTraceOfTheOldOne) {
   struct Case {
     const char* what;
     void (*draw_old)();
@@ -232,7 +232,7 @@ TEST_F(ParameterDisplayTest, RedrawingAValueLeavesNoTraceOfTheOldOne) {
   }
 }
 
-TEST_F(ParameterDisplayTest, InstrumentNumberInYellowTriplexCentred) {
+TEST_F(EditorParameterDisplayTest, InstrumentNumberInYellowTriplexCentred) {
   instrument_number = 12;
   ShowInstrument(false);
   auto twelve = BoxOfColour(kYellow, 571, 12, 627, 78);
@@ -253,7 +253,7 @@ TEST_F(ParameterDisplayTest, InstrumentNumberInYellowTriplexCentred) {
 }
 
 // A fixed instrument and the values its sliders show, worked out by hand.
-TEST_F(ParameterDisplayTest, FullRedrawShowsEveryFieldOfTheInstrument) {
+TEST_F(EditorParameterDisplayTest, FullRedrawShowsEveryFieldOfTheInstrument) {
   SetInstrument(
       InstrumentRecord{0xA1, 0x5C, 0x80, 0x4A, 0xF2, 0x73, 0x5A, 0x26, 0xFE, 0x03, 0x0B, 0x99, 60, 72, 0xEE, 0xEE});
   const int kShown[kSliderCount + 1] = {0, 12, 53, 8, 12, 13, 9, 1, 3, 1, 63, 0, 13, 10, 5, 2, 2, 5};
@@ -267,7 +267,7 @@ TEST_F(ParameterDisplayTest, FullRedrawShowsEveryFieldOfTheInstrument) {
   EXPECT_EQ(FullRowsOf(kLightRed, PlaceOf(10)), 63);
 }
 
-TEST_F(ParameterDisplayTest, PartialRedrawLeavesTheSlidersAlone) {
+TEST_F(EditorParameterDisplayTest, PartialRedrawLeavesTheSlidersAlone) {
   SetInstrument(InstrumentRecord{0x01, 0x0F, 0x3F, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x03, 0x0E, 0, 1, 2, 0, 0});
   ShowInstrument(true);
   gfx::Screen before = gfx::Pixels();

@@ -44,7 +44,7 @@ bool IsTimbreRegister(unsigned reg) {
 
 std::vector<unsigned char> Bytes(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
 
-class RenderToolTest : public ::testing::Test {
+class ToolRenderTest : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = MakeTemporaryDirectory(); }
   void TearDown() override { std::filesystem::remove_all(directory_); }
@@ -54,7 +54,7 @@ class RenderToolTest : public ::testing::Test {
   std::string directory_;
 };
 
-TEST_F(RenderToolTest, TheDemoSongBecomesAWavAndARegisterLog) {
+TEST_F(ToolRenderTest, TheDemoSongBecomesAWavAndARegisterLog) {
   ProgramRun run = Render({KLANGFORMER_DEMO_SONG, "demo.wav", "--seconds", "2", "--opl-log", "opl.log"});
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   auto wav = ReadFileBytes(directory_ + "/demo.wav");
@@ -70,7 +70,7 @@ TEST_F(RenderToolTest, TheDemoSongBecomesAWavAndARegisterLog) {
   EXPECT_EQ(std::string(log.begin(), log.begin() + 13), "# rate 48000\n");
 }
 
-TEST_F(RenderToolTest, SongsTheDriverRefusesOrCannotPlayEndCleanly) {
+TEST_F(ToolRenderTest, SongsTheDriverRefusesOrCannotPlayEndCleanly) {
   CmfFixture too_many;
   too_many.instrument_count_word = 129;
   WriteFileBytes(directory_ + "/MANY.CMF", [&] {
@@ -97,7 +97,7 @@ std::vector<uint8_t> SecondInstrumentSong() {
   return BuildCmf(f);
 }
 
-TEST_F(RenderToolTest, WithChangesExactlyTheWritesThatLoadThatInstrument) {
+TEST_F(ToolRenderTest, WithChangesExactlyTheWritesThatLoadThatInstrument) {
   WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
   std::vector<unsigned char> sbi = {0x53, 0x42, 0x49, 0x1A};
   sbi.resize(36, 0);
@@ -124,7 +124,7 @@ TEST_F(RenderToolTest, WithChangesExactlyTheWritesThatLoadThatInstrument) {
   EXPECT_EQ(ReadFileBytes(directory_ + "/SONG.CMF"), Bytes(SecondInstrumentSong())) << "the song file stays as it was";
 }
 
-TEST_F(RenderToolTest, ANoteOfOneInstrumentSoundsAsTheAuditionStreamPlaysIt) {
+TEST_F(ToolRenderTest, ANoteOfOneInstrumentSoundsAsTheAuditionStreamPlaysIt) {
   WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
   ProgramRun run = Render({"SONG.CMF", "note.wav", "--instrument", "2", "--note", "48", "--opl-log", "note.log"});
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -157,7 +157,7 @@ std::vector<LogLine> OneNote(const std::vector<LogLine>& log) {
   return note;
 }
 
-TEST_F(RenderToolTest, TheAuditionRenderMatchesTheEditorsOwnNote) {
+TEST_F(ToolRenderTest, TheAuditionRenderMatchesTheEditorsOwnNote) {
   WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
   // The editor starts on instrument 1; the key at x 200 is note 48.
   const std::string capture = directory_ + "/capture";
@@ -178,7 +178,7 @@ TEST_F(RenderToolTest, TheAuditionRenderMatchesTheEditorsOwnNote) {
   }
 }
 
-TEST_F(RenderToolTest, MusicThatNeverEndsStopsAtTheDefaultLimit) {
+TEST_F(ToolRenderTest, MusicThatNeverEndsStopsAtTheDefaultLimit) {
   CmfFixture f;
   f.instruments = {NumberedInstrument(0)};
   // Its end comes after 2^28 ticks, about 32 days (silent, so that the

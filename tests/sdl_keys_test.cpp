@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(MachineSdlKeys, KeysWithoutTextGiveTheirPcCodes) {
+TEST(HostSdlKeysTest, KeysWithoutTextGiveTheirPcCodes) {
   struct Case {
     SDL_Keycode key;
     bool extended;

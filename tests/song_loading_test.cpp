@@ -36,7 +36,7 @@ class SongLoadingTest : public DosScratchDirectory {
   }
 };
 
-TEST(HugePointerTest, StepsOneByteAndCarriesEvery64K) {
+TEST(SongHugePointerTest, StepsOneByteAndCarriesEvery64K) {
   struct Case {
     HugePointer from;
     HugePointer forward;

@@ -17,7 +17,7 @@ namespace {
 
 const std::string kExitLines = "\nKel Tonmolo\n\nKlangweg 1, 12345 Musterstadt\n";
 
-class StartupTest : public ::testing::Test {
+class ShellStartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     directory_ = MakeTemporaryDirectory();
@@ -43,7 +43,7 @@ struct FailureCase {
   std::string output;
 };
 
-TEST_F(StartupTest, EachFailingCheckPrintsItsLineAndEndsWithZero) {
+TEST_F(ShellStartupTest, EachFailingCheckPrintsItsLineAndEndsWithZero) {
   WriteSong("SONG.CMF");
   const FailureCase cases[] = {
       {"no mouse driver", {{"KLANGFORMER_MOUSE", "none"}}, {"SONG"}, "Keine MS-Mouse gefunden\n"},
@@ -69,7 +69,7 @@ TEST_F(StartupTest, EachFailingCheckPrintsItsLineAndEndsWithZero) {
   }
 }
 
-TEST_F(StartupTest, WithoutADisplayTheWindowHostFindsNoVga) {
+TEST_F(ShellStartupTest, WithoutADisplayTheWindowHostFindsNoVga) {
   WriteSong("SONG.CMF");
   // No KLANGFORMER_HOST: the window host, and no DISPLAY to open it on.
   ProgramRun run = RunBinary(KLANGFORMER_BINARY, {"SONG"}, directory_, {{"SDL_AUDIODRIVER", "dummy"}});
@@ -77,7 +77,7 @@ TEST_F(StartupTest, WithoutADisplayTheWindowHostFindsNoVga) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
-TEST_F(StartupTest, TheCommandLineNamesTheSong) {
+TEST_F(ShellStartupTest, TheCommandLineNamesTheSong) {
   std::filesystem::create_directory(directory_ + "/sub");
   WriteSong("SONG.cmf");
   WriteSong("SONG");
@@ -107,7 +107,7 @@ TEST_F(StartupTest, TheCommandLineNamesTheSong) {
   }
 }
 
-TEST(SongFileNameTest, SuffixFirstThenTheCutToTwelve) {
+TEST(ShellSongFileNameTest, SuffixFirstThenTheCutToTwelve) {
   struct Case {
     const char* argument;
     const char* name;
@@ -126,7 +126,7 @@ TEST(SongFileNameTest, SuffixFirstThenTheCutToTwelve) {
   EXPECT_EQ(song_file_name, "ABCDEFGHIJKL");
 }
 
-TEST_F(StartupTest, AReadOnlySongLoads) {
+TEST_F(ShellStartupTest, AReadOnlySongLoads) {
   WriteSong("SONG.CMF");
   chmod((directory_ + "/SONG.CMF").c_str(), 0444);
   ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_);
@@ -134,7 +134,7 @@ TEST_F(StartupTest, AReadOnlySongLoads) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
-TEST_F(StartupTest, ANamedPipeAsSongIsAFileThatCannotBeOpened) {
+TEST_F(ShellStartupTest, ANamedPipeAsSongIsAFileThatCannotBeOpened) {
   FifoRelease pipe(directory_ + "/PIPE.CMF");
   ProgramRun run = RunKlangformer({"PIPE"}, directory_);
   EXPECT_FALSE(pipe.released()) << "the program waited on the pipe";
@@ -142,7 +142,7 @@ TEST_F(StartupTest, ANamedPipeAsSongIsAFileThatCannotBeOpened) {
   EXPECT_EQ(run.exit_code, 0) << run.errors;
 }
 
-TEST_F(StartupTest, ASongShorterThanItsHeaderSaysEndsWithRunTimeError100) {
+TEST_F(ShellStartupTest, ASongShorterThanItsHeaderSaysEndsWithRunTimeError100) {
   std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);  // music offset says 0x48
   WriteFileBytes(directory_ + "/SHORT.CMF", bytes);
   ProgramRun run = RunKlangformer({"SHORT.CMF"}, directory_);
@@ -150,7 +150,7 @@ TEST_F(StartupTest, ASongShorterThanItsHeaderSaysEndsWithRunTimeError100) {
   EXPECT_EQ(run.exit_code, 100);
 }
 
-TEST_F(StartupTest, ClosingTheWindowEndsTheEditorTheNormalWay) {
+TEST_F(ShellStartupTest, ClosingTheWindowEndsTheEditorTheNormalWay) {
   WriteSong("SONG.CMF");
   for (const char* script : {"", "close\n", "move 100 100\nwait 50\nclose\n", "click 600 466\n"}) {
     ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {}, script);
@@ -159,7 +159,7 @@ TEST_F(StartupTest, ClosingTheWindowEndsTheEditorTheNormalWay) {
   }
 }
 
-TEST_F(StartupTest, TheDriverIsResetTwiceAndGivenTheStatusByteOnce) {
+TEST_F(ShellStartupTest, TheDriverIsResetTwiceAndGivenTheStatusByteOnce) {
   WriteSong("SONG.CMF");
   std::string capture = directory_ + "/capture";
   std::filesystem::create_directory(capture);
@@ -179,7 +179,7 @@ TEST_F(StartupTest, TheDriverIsResetTwiceAndGivenTheStatusByteOnce) {
   EXPECT_TRUE(std::filesystem::exists(capture + "/editor.png"));
 }
 
-TEST_F(StartupTest, ACaptureThatCannotBeWrittenSaysSoAndFailsTheRun) {
+TEST_F(ShellStartupTest, ACaptureThatCannotBeWrittenSaysSoAndFailsTheRun) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   WriteSong("SONG.CMF");
   const std::string script = "wait 20\nshot editor\n";
@@ -203,7 +203,7 @@ TEST_F(StartupTest, ACaptureThatCannotBeWrittenSaysSoAndFailsTheRun) {
   }
 }
 
-TEST_F(StartupTest, ACaptureFolderThatIsNotThereFailsTheRunOnceForEachCapture) {
+TEST_F(ShellStartupTest, ACaptureFolderThatIsNotThereFailsTheRunOnceForEachCapture) {
   WriteSong("SONG.CMF");
   const std::string capture = directory_ + "/missing";
   ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, "shot one\nshot one\n");
@@ -217,7 +217,7 @@ TEST_F(StartupTest, ACaptureFolderThatIsNotThereFailsTheRunOnceForEachCapture) {
   }
 }
 
-TEST_F(StartupTest, ARunTimeErrorKeepsItsCodeWhenACaptureFails) {
+TEST_F(ShellStartupTest, ARunTimeErrorKeepsItsCodeWhenACaptureFails) {
   std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);
   WriteFileBytes(directory_ + "/SHORT.CMF", bytes);
   ProgramRun run = RunKlangformer({"SHORT.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", directory_ + "/missing"}});
@@ -225,7 +225,7 @@ TEST_F(StartupTest, ARunTimeErrorKeepsItsCodeWhenACaptureFails) {
   EXPECT_NE(run.errors.find("cannot write the capture"), std::string::npos);
 }
 
-TEST_F(StartupTest, TheSameScriptGivesTheSameCaptures) {
+TEST_F(ShellStartupTest, TheSameScriptGivesTheSameCaptures) {
   WriteSong("SONG.CMF");
   const std::string script = "move 100 100\nwait 30\nshot one\npress 300 440\nwait 5\nshot two\nrelease\n";
   std::vector<std::vector<unsigned char>> first;
@@ -247,7 +247,7 @@ TEST_F(StartupTest, TheSameScriptGivesTheSameCaptures) {
   }
 }
 
-TEST_F(StartupTest, WithoutAnArgumentTheLoadDialogChoosesTheSong) {
+TEST_F(ShellStartupTest, WithoutAnArgumentTheLoadDialogChoosesTheSong) {
   WriteSong("GOOD.CMF");
   // Its header promises more bytes than it has: loading it is an error.
   std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);

@@ -51,7 +51,7 @@ constexpr FontSize kAllFonts[] = {
     {gfx::kGothicFont, 4, "Gothic 4"},
 };
 
-class TextTest : public ::testing::Test {
+class GraphicsTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetTestMachine();
@@ -74,7 +74,7 @@ class TextTest : public ::testing::Test {
   }
 };
 
-TEST(RegisterFontTest, TagsGiveFontNumbersAndUnknownTagsFail) {
+TEST(GraphicsFontTest, TagsGiveFontNumbersAndUnknownTagsFail) {
   struct Case {
     const char* tag;
     int expected;
@@ -94,7 +94,7 @@ std::string Probe(const FontSize& f) { return f.font == gfx::kBitmapFont ? "\xDB
 
 // The probe's ink starts, centres and ends where the justification puts
 // the text.
-TEST_F(TextTest, JustificationPlacesTheTextAtThePoint) {
+TEST_F(GraphicsTextTest, JustificationPlacesTheTextAtThePoint) {
   const int x = 320, y = 240;
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
@@ -127,7 +127,7 @@ TEST_F(TextTest, JustificationPlacesTheTextAtThePoint) {
   }
 }
 
-TEST_F(TextTest, TopAndBottomJustificationPutTheBoxBelowAndAboveThePoint) {
+TEST_F(GraphicsTextTest, TopAndBottomJustificationPutTheBoxBelowAndAboveThePoint) {
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
     gfx::SetTextStyle(f.font, f.size);
@@ -143,7 +143,7 @@ TEST_F(TextTest, TopAndBottomJustificationPutTheBoxBelowAndAboveThePoint) {
   }
 }
 
-TEST_F(TextTest, SpacesCountInWidthAndInCentring) {
+TEST_F(GraphicsTextTest, SpacesCountInWidthAndInCentring) {
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
     gfx::SetTextStyle(f.font, f.size);
@@ -165,7 +165,7 @@ TEST_F(TextTest, SpacesCountInWidthAndInCentring) {
   }
 }
 
-TEST_F(TextTest, WidthIsTheSumOfTheCharacterWidths) {
+TEST_F(GraphicsTextTest, WidthIsTheSumOfTheCharacterWidths) {
   const std::string text = " Wave-Dist 42 \x81";
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
@@ -177,7 +177,7 @@ TEST_F(TextTest, WidthIsTheSumOfTheCharacterWidths) {
   }
 }
 
-TEST_F(TextTest, StrokedFontSizesHaveTheirCapitalHeights) {
+TEST_F(GraphicsTextTest, StrokedFontSizesHaveTheirCapitalHeights) {
   struct Case {
     gfx::Font font;
     int size, caps;
@@ -199,7 +199,7 @@ TEST_F(TextTest, StrokedFontSizesHaveTheirCapitalHeights) {
   }
 }
 
-TEST_F(TextTest, SmallFontDigitsAreSixPixelsWideAtSizeZero) {
+TEST_F(GraphicsTextTest, SmallFontDigitsAreSixPixelsWideAtSizeZero) {
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   for (char digit = '0'; digit <= '9'; ++digit) EXPECT_EQ(gfx::TextWidth(std::string(1, digit)), 6) << digit;
   EXPECT_EQ(gfx::TextWidth("12"), 12);
@@ -208,7 +208,7 @@ TEST_F(TextTest, SmallFontDigitsAreSixPixelsWideAtSizeZero) {
   for (char digit = '0'; digit <= '9'; ++digit) EXPECT_EQ(gfx::TextWidth(std::string(1, digit)), 10) << digit;
 }
 
-TEST_F(TextTest, DescendersHangBelowTheBaseline) {
+TEST_F(GraphicsTextTest, DescendersHangBelowTheBaseline) {
   gfx::SetTextJustify(gfx::kLeftText, gfx::kTopText);
   for (const FontSize& f : kAllFonts) {
     if (f.font == gfx::kBitmapFont) continue;
@@ -221,7 +221,7 @@ TEST_F(TextTest, DescendersHangBelowTheBaseline) {
   }
 }
 
-TEST_F(TextTest, BitmapCellsAreEightByEightAndSizeZeroIsSizeOne) {
+TEST_F(GraphicsTextTest, BitmapCellsAreEightByEightAndSizeZeroIsSizeOne) {
   const std::string blocks = "\xDB\xDB";  // two full-block characters fill their cells
   struct Case {
     gfx::HorizontalJustify horizontal;
@@ -260,7 +260,7 @@ TEST_F(TextTest, BitmapCellsAreEightByEightAndSizeZeroIsSizeOne) {
 // The bitmap font is looked up by code page 437: an ü has the u's shape
 // lowered or not, but dots above it that the u lacks; the box drawing
 // characters reach the cell edges.
-TEST_F(TextTest, BitmapFontFindsCodePage437Characters) {
+TEST_F(GraphicsTextTest, BitmapFontFindsCodePage437Characters) {
   gfx::SetTextStyle(gfx::kBitmapFont, 0);
   gfx::SetTextJustify(gfx::kLeftText, gfx::kTopText);
   Box u = Draw(10, 10, "u");
@@ -277,7 +277,7 @@ TEST_F(TextTest, BitmapFontFindsCodePage437Characters) {
 
 // Umlauts of the stroked fonts: the base letter plus two separate dots
 // above its ink, within the letter's columns.
-TEST_F(TextTest, StrokedUmlautsAreTheLetterWithTwoDotsAbove) {
+TEST_F(GraphicsTextTest, StrokedUmlautsAreTheLetterWithTwoDotsAbove) {
   struct Case {
     const char* umlaut;
     const char* base;
@@ -319,7 +319,7 @@ TEST_F(TextTest, StrokedUmlautsAreTheLetterWithTwoDotsAbove) {
   }
 }
 
-TEST_F(TextTest, StrokedSharpSIsDrawnAsDoubleS) {
+TEST_F(GraphicsTextTest, StrokedSharpSIsDrawnAsDoubleS) {
   gfx::SetTextJustify(gfx::kLeftText, gfx::kCentreVertical);
   for (const FontSize& f : kAllFonts) {
     if (f.font == gfx::kBitmapFont) continue;
@@ -333,7 +333,7 @@ TEST_F(TextTest, StrokedSharpSIsDrawnAsDoubleS) {
   }
 }
 
-TEST_F(TextTest, CharactersWithoutAGlyphDrawAsQuestionMarks) {
+TEST_F(GraphicsTextTest, CharactersWithoutAGlyphDrawAsQuestionMarks) {
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   gfx::SetTextJustify(gfx::kLeftText, gfx::kCentreVertical);
   EXPECT_EQ(gfx::TextWidth("\xB0\x01"), 2 * gfx::TextWidth("?"));
@@ -346,7 +346,7 @@ TEST_F(TextTest, CharactersWithoutAGlyphDrawAsQuestionMarks) {
 // Only pixels in the drawing colour are written; everything else, the
 // gaps inside glyphs and cells included, keeps its colour. The current
 // position stays.
-TEST_F(TextTest, TextWritesOnlyTheDrawingColourAndKeepsThePosition) {
+TEST_F(GraphicsTextTest, TextWritesOnlyTheDrawingColourAndKeepsThePosition) {
   const gfx::Pattern stripes = {0xFF, 0x00, 0xAA, 0x55, 0xF0, 0x0F, 0xCC, 0x33};
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
@@ -375,7 +375,7 @@ TEST_F(TextTest, TextWritesOnlyTheDrawingColourAndKeepsThePosition) {
   }
 }
 
-TEST_F(TextTest, TextIsClippedAtTheScreenEdges) {
+TEST_F(GraphicsTextTest, TextIsClippedAtTheScreenEdges) {
   for (const FontSize& f : kAllFonts) {
     SCOPED_TRACE(f.name);
     gfx::SetTextStyle(f.font, f.size);
@@ -394,7 +394,7 @@ TEST_F(TextTest, TextIsClippedAtTheScreenEdges) {
 }
 
 // The texts of the file dialog fit the boxes they are drawn into.
-TEST_F(TextTest, DialogTextsFitTheirBoxes) {
+TEST_F(GraphicsTextTest, DialogTextsFitTheirBoxes) {
   gfx::SetTextStyle(gfx::kBitmapFont, 0);
   gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical);
   Box question = Draw(480, 310,
