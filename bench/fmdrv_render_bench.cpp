@@ -16,6 +16,7 @@
 
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/memory.h"
+#include "tests/adplug_song.h"
 #include "tests/fmdrv_test_support.h"
 
 namespace {
@@ -54,12 +55,12 @@ double RenderOurs(const std::vector<uint8_t>& song) {
 // song's length as our driver plays it (the player starts a finished song
 // again rather than stopping), paced the player's own way: samples until
 // the next update, fractions kept.
-double RenderAdPlug(const std::string& name, double seconds) {
+double RenderAdPlug(const std::filesystem::path& song, double seconds) {
   std::vector<short> stereo(2 * kBlockFrames);
   CNemuopl opl(kRate);
   CcmfPlayer player(&opl);
   CProvider_Filesystem files;
-  player.load(SongPath(name).string(), files);
+  player.load(song.string(), files);
   double due = 0;
   long done = 0;
   while (done < long(seconds * kRate)) {
@@ -91,12 +92,17 @@ double Seconds(Render render, double& music) {
 // disturbed by other work on the machine.
 void WholeSongs(benchmark::State& state) {
   std::vector<std::vector<uint8_t>> songs;
-  std::vector<std::string> names;
   std::vector<double> lengths;
+  std::vector<std::filesystem::path> adplug_songs;
   for (const char* name : kSongs) {
     songs.push_back(SongBytes(name));
     if (songs.back().size() < 0x28) return state.SkipWithError("no corpus song");
-    names.push_back(name);
+    // AdPlug's player is handed the song in the form it reads correctly, so
+    // that both players play the same notes (see tests/adplug_song.h).
+    adplug_songs.push_back(std::filesystem::temp_directory_path() / ("render_bench_" + std::string(name)));
+    const std::vector<uint8_t> fixed = fmdrv_test::WithNoteOffsAsZeroVelocity(songs.back());
+    std::ofstream(adplug_songs.back(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(fixed.data()), long(fixed.size()));
   }
   double music = 0;
   for (const auto& song : songs) {
@@ -109,7 +115,7 @@ void WholeSongs(benchmark::State& state) {
     double ours = 0, theirs = 0, unused = 0;
     for (size_t i = 0; i < songs.size(); ++i) {
       const auto our_render = [&] { return RenderOurs(songs[i]); };
-      const auto their_render = [&] { return RenderAdPlug(names[i], lengths[i]); };
+      const auto their_render = [&] { return RenderAdPlug(adplug_songs[i], lengths[i]); };
       if (ours_first) {
         ours += Seconds(our_render, unused);
         theirs += Seconds(their_render, unused);
