@@ -80,4 +80,41 @@ TEST_F(EditorScriptTest, AClickOnAMidiButtonStepsByOne) {
   EXPECT_TRUE(Shot("twelve") == Shot("same")) << "twelve left clicks give what 1 + 1 + 10 give";
 }
 
+// An edit made by a click is in the file that Save writes next.
+TEST_F(EditorScriptTest, AClickedEditGoesIntoTheSavedFile) {
+  ProgramRun run =
+      Run("click 40 17         # carrier Frequenz of instrument 1 to 15\n"
+          "click 600 376       # Save\n"
+          "type abc\n"
+          "wait 20\n"
+          "click 594 329       # ok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<unsigned char> saved = ReadFileBytes(directory_ + "/abc.sbi");
+  ASSERT_EQ(saved.size(), 52u);
+  EXPECT_EQ(saved[37] & 0x0F, 15) << "the carrier's multiplier, record byte 1";
+  const std::vector<uint8_t> original = NumberedInstrument(0);
+  for (int n = 0; n < 14; ++n) {
+    if (n == 1) continue;
+    EXPECT_EQ(saved[size_t(36 + n)], original[size_t(n)]) << "record byte " << n;
+  }
+}
+
+// Closing the window while the overwrite question waits answers it with
+// " Abbruch ": the old file stays, and the program ends as Exit ends it.
+TEST_F(EditorScriptTest, ClosingTheWindowDuringTheOverwriteQuestionKeepsTheFile) {
+  WriteFileBytes(directory_ + "/ABC.SBI", {'o', 'l', 'd'});
+  ProgramRun run =
+      Run("click 40 17\n"
+          "click 600 376       # Save\n"
+          "type abc\n"
+          "wait 20\n"
+          "press 594 329       # ok, held: the question comes\n"
+          "wait 20\n"
+          "close\n");
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.output, Run("").output) << "the exit lines of a plain Exit";
+  EXPECT_EQ(ReadFileBytes(directory_ + "/ABC.SBI"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "/abc.sbi")) << "one file, whatever its case";
+}
+
 }  // namespace
