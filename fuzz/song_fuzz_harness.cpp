@@ -1,25 +1,20 @@
 #include "fuzz/song_fuzz_harness.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "driver/fm_driver_access.h"
 #include "editor/editor_state.h"
 #include "editor/parameter_display.h"
+#include "fuzz/fresh_machine.h"
+#include "fuzz/program_end.h"
+#include "fuzz/scratch_file.h"
+#include "fuzz/scratch_folder.h"
 #include "platform/fmdrv/residency.h"
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/graphics/graphics.h"
-#include "platform/host/headless_host.h"
 #include "platform/machine/dos.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/memory.h"
-#include "platform/machine_reset.h"
 #include "song/instrument_record.h"
 #include "song/song_buffer.h"
 
@@ -30,71 +25,24 @@ constexpr int kBlockFrames = kRate / 100;
 constexpr int kPlayBlocks = 200;      // two seconds
 constexpr uint64_t kMaxTicks = 8192;  // fast clocks: enough ticks to reach the events
 constexpr size_t kMaxFileBytes = 1 << 16;
-
-// The loader ends the program on a bad file (no memory, no file, a file
-// shorter than its header says); here that end comes back as an exception.
-struct ProgramEnded : std::runtime_error {
-  ProgramEnded() : std::runtime_error("program ended") {}
-};
-void ThrowProgramEnded() { throw ProgramEnded(); }
-
-// A folder with an 8.3 name, so that the loader's DOS names reach it;
-// removed when the process ends.
-struct ScratchFolder {
-  std::string folder;
-  std::string file;
-  ScratchFolder() {
-    char name[] = "/tmp/kfXXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    folder = name;
-    file = folder + "/FUZZ.CMF";
-  }
-  ~ScratchFolder() {
-    std::remove(file.c_str());
-    ::rmdir(folder.c_str());
-  }
-};
-
-const std::string& ScratchFile() {
-  static const ScratchFolder scratch;
-  return scratch.file;
-}
-
-bool WriteScratchFile(const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(ScratchFile().c_str(), "wb");
-  if (!file) return false;
-  // An empty input may come without any bytes behind its pointer.
-  const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && ok;
-}
-
-// A machine just switched on, without its own drivers (the harness
-// installs the FM driver silent), and no song buffer yet. The machine's
-// reset forgets the exit hooks: the loader's end is caught anew each time.
-void FreshMachine() {
-  machine::Settings bare;
-  bare.host = machine::Settings::HostKind::kHeadless;
-  bare.mouse_driver = false;
-  bare.fm_driver_interrupt.reset();
-  machine::ResetMachine(std::make_unique<host::HeadlessHost>(std::vector<host::ScriptStep>{}), bare);
-  dos::AddExitHook(ThrowProgramEnded);
-  song_buffer_allocated = false;
-  song_buffer_start = kNilPointer;
-}
+constexpr char kSongName[] = "FUZZ.CMF";
+// The driver's end of music.
+constexpr uint8_t kEndOfMusic = 0xFC;
 
 }  // namespace
 
 void PlayArbitrarySong(const uint8_t* data, size_t size) {
   if (size > kMaxFileBytes) size = kMaxFileBytes;
-  FreshMachine();
+  const fuzz::InScratchFolder in_scratch;
+  fuzz::FreshMachine();
   fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, kRate);
   driver.chip().set_sounding(false);
-  if (!WriteScratchFile(data, size)) std::abort();
+  fuzz::WriteScratchFile(kSongName, data, size);
 
   HugePointer behind;
   try {
-    behind = LoadSong(ScratchFile());
-  } catch (const ProgramEnded&) {
+    behind = LoadSong(kSongName);
+  } catch (const fuzz::ProgramEnded&) {
     return;  // the next reset closes the file and removes the driver
   }
   audition_stream_ptr = behind;
@@ -114,6 +62,11 @@ void PlayArbitrarySong(const uint8_t* data, size_t size) {
     WriteAt(write, data[i]);
     StepForward(write);
   }
+  // The music ends with the file, as it does for a player that reads the
+  // whole file. Without this, music that runs off its file played the
+  // blank memory behind it, up to a megabyte of zeros at 4096 events a
+  // tick: the same few events again and again, most of the fuzzer's time.
+  machine::FillMemoryFrom(machine::LinearAddress(write.segment, write.offset), kEndOfMusic);
 
   InitFmDriver();
   PlayMusic(song_buffer_start);

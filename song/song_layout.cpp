@@ -46,6 +46,12 @@ std::string ReadSongFile(std::vector<uint8_t> bytes, SongFile& song) {
     return "instrument block (offset " + std::to_string(song.instrument_offset) + ", " +
            std::to_string(song.instrument_count) + " instruments) runs past the end of the file (" +
            std::to_string(size) + " bytes)";
+  // The loader reads only up to the music block; instruments behind that
+  // never reach the song buffer, where the editor and the driver take them.
+  if (instruments_end > loaded)
+    return "instrument block (offset " + std::to_string(song.instrument_offset) + ", " +
+           std::to_string(song.instrument_count) + " instruments) ends behind the " + std::to_string(loaded) +
+           " bytes the loader reads (up to the music block at offset " + std::to_string(song.music_offset) + ")";
   if (song.music_offset >= size)
     return "music block offset " + std::to_string(song.music_offset) + " lies past the end of the file (" +
            std::to_string(size) + " bytes)";

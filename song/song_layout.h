@@ -34,7 +34,8 @@ struct SongFile {
 // empty text when the editor loads the song and the driver takes its
 // instrument table, otherwise why not, as one line: a file shorter than
 // the loader reads, more than 128 instruments, an instrument block or a
-// music block that lies outside the file.
+// music block that lies outside the file, an instrument block that ends
+// behind the bytes the loader reads.
 std::string ReadSongFile(std::vector<uint8_t> bytes, SongFile& song);
 
 // Byte offset in song.bytes of instrument index (0-based).

@@ -44,6 +44,10 @@ TEST(SongLayout, RefusesWhatTheLoaderOrTheDriverRefuses) {
       {"instrument block inside the header", [](auto& b) { b[6] = 3; }, "outside 8 to 32774"},
       {"instruments past the end", [](auto& b) { b[0x24] = 100; }, "runs past the end"},
       {"music block past the end", [](auto& b) { b[8] = 0xF0, b[9] = 0x7F, b.resize(0x7FF0); }, "lies past the end"},
+      // The loader reads 38 bytes for these music offsets: the instruments stay behind.
+      {"music block before the instruments", [](auto& b) { b[8] = 0, b[9] = 0; }, "ends behind the 38 bytes"},
+      {"music block at 8000h", [](auto& b) { b[8] = 0, b[9] = 0x80, b.resize(0x8001); }, "ends behind the 38 bytes"},
+      {"music block inside the instruments", [](auto& b) { b[8] = 0x30; }, "ends behind the 48 bytes"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = TwoInstrumentSong();

@@ -1,5 +1,6 @@
 #include "platform/machine/memory.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -22,5 +23,9 @@ void WriteWord(uint32_t linear, uint16_t value) {
 }
 
 void ClearMemory() { memory.fill(0); }
+
+void FillMemoryFrom(uint32_t linear, uint8_t value) {
+  if (linear < kMemorySize) std::fill(memory.begin() + linear, memory.end(), value);
+}
 
 }  // namespace machine

@@ -26,5 +26,8 @@ void WriteWord(uint32_t linear, uint16_t value);
 
 // Zeroes the whole address space (a fresh machine; used by tests).
 void ClearMemory();
+// Sets every byte from linear up to the end of memory to value (for tests
+// and fuzzers that lay out what lies behind their data).
+void FillMemoryFrom(uint32_t linear, uint8_t value);
 
 }  // namespace machine

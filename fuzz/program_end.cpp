@@ -1,0 +1,14 @@
+#include "fuzz/program_end.h"
+
+#include "platform/machine/dos.h"
+
+namespace fuzz {
+namespace {
+
+void ThrowProgramEnded() { throw ProgramEnded(); }
+
+}  // namespace
+
+void CatchProgramEnd() { dos::AddExitHook(ThrowProgramEnded); }
+
+}  // namespace fuzz
