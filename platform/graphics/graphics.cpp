@@ -1,5 +1,6 @@
 #include "platform/graphics/graphics.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -157,8 +158,16 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (y1 < 0) y1 = 0;
   if (x2 >= kScreenWidth) x2 = kScreenWidth - 1;
   if (y2 >= kScreenHeight) y2 = kScreenHeight - 1;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) layer.screen[size_t(y * kScreenWidth + x)] = FillAt(x, y);
+  // A solid fill is one colour a row: the dialogs fill wells of 160,000
+  // pixels at every handled press.
+  const bool solid = !layer.state.fill_is_pattern;
+  for (int y = y1; y <= y2; ++y) {
+    uint8_t* row = layer.screen.data() + size_t(y * kScreenWidth);
+    if (solid && x1 <= x2)
+      std::fill(row + x1, row + x2 + 1, uint8_t(layer.state.fill_colour));
+    else
+      for (int x = x1; x <= x2; ++x) row[x] = FillAt(x, y);
+  }
   Changed();
 }
 

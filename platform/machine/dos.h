@@ -67,8 +67,9 @@ void ClearDiskFaults();
 struct SearchRecord {
   std::string name;  // the entry found, as stored (at most 12 characters)
   uint8_t attribute = 0;
-  std::vector<std::string> pending;         // entries still to be reported
+  std::vector<std::string> pending;         // the entries the search matched
   std::vector<uint8_t> pending_attributes;  // their attributes, in step
+  size_t next_pending = 0;                  // the next one to report
 };
 constexpr uint8_t kAttributeReadOnly = 0x01;
 constexpr uint8_t kAttributeHidden = 0x02;

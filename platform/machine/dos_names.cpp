@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/machine/dos.h"
 
@@ -74,16 +75,18 @@ bool ShortFormOf(const std::string& part, std::string& short_form) {
 }
 
 std::vector<std::string> VisibleEntries(const std::string& host_directory) {
-  std::vector<std::string> entries;
+  // Each name with its upper-case form, made once rather than at every
+  // comparison of the sort.
+  std::vector<std::pair<std::string, std::string>> keyed;
   DIR* directory = ::opendir(host_directory.empty() ? "." : host_directory.c_str());
-  if (directory == nullptr) return entries;
+  if (directory == nullptr) return {};
   while (struct dirent* entry = ::readdir(directory))
-    if (IsShortName(entry->d_name)) entries.emplace_back(entry->d_name);
+    if (IsShortName(entry->d_name)) keyed.emplace_back(UpperCase(entry->d_name), entry->d_name);
   ::closedir(directory);
-  std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-    std::string upper_a = UpperCase(a), upper_b = UpperCase(b);
-    return upper_a != upper_b ? upper_a < upper_b : a < b;
-  });
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> entries;
+  entries.reserve(keyed.size());
+  for (auto& [upper, name] : keyed) entries.push_back(std::move(name));
   return entries;
 }
 

@@ -51,11 +51,12 @@ bool AttributeOf(const std::string& host_path, uint8_t search_attribute, uint8_t
   return true;
 }
 
+// Reported entries stay where they are: taking them off the front made a
+// listing of n entries cost n * n string moves.
 void TakeNextPending(SearchRecord& record) {
-  record.name = record.pending.front();
-  record.attribute = record.pending_attributes.front();
-  record.pending.erase(record.pending.begin());
-  record.pending_attributes.erase(record.pending_attributes.begin());
+  record.name = record.pending[record.next_pending];
+  record.attribute = record.pending_attributes[record.next_pending];
+  ++record.next_pending;
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ uint16_t FindFirst(const std::string& mask, uint8_t attribute, SearchRecord& rec
 }
 
 uint16_t FindNext(SearchRecord& record) {
-  if (record.pending.empty() || record.pending.size() != record.pending_attributes.size()) return kNoMoreFiles;
+  if (record.next_pending >= record.pending.size() || record.pending.size() != record.pending_attributes.size())
+    return kNoMoreFiles;
   TakeNextPending(record);
   return kNoError;
 }
