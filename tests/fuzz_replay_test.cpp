@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fuzz/dialog_fuzz_harness.h"
+#include "fuzz/session_fuzz_harness.h"
 #include "fuzz/song_fuzz_harness.h"
 #include "fuzz/tool_readers_fuzz_harness.h"
 #include "tests/machine_fixture.h"
@@ -39,7 +40,8 @@ TEST_P(FuzzReplayTest, KeptInputsRunWithoutFault) {
 
 INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzReplayTest,
                          ::testing::Values(Target{"song", PlayArbitrarySong}, Target{"dialog", RunArbitraryDialog},
-                                           Target{"tool_readers", ReadToolInput}),
+                                           Target{"tool_readers", ReadToolInput},
+                                           Target{"session", RunArbitrarySession}),
                          [](const ::testing::TestParamInfo<Target>& suffix) {
                            return std::string(suffix.param.folder);
                          });

@@ -1,0 +1,193 @@
+#include "fuzz/session_fuzz_harness.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "driver/fm_driver_access.h"
+#include "platform/fmdrv/residency.h"
+#include "platform/fmdrv/resident_driver.h"
+#include "platform/host/headless_host.h"
+#include "platform/machine/dos.h"
+#include "platform/machine_reset.h"
+#include "shell/startup.h"
+#include "song/song_buffer.h"
+
+namespace {
+
+constexpr size_t kMaxSongBytes = 1 << 16;
+// Bounds on one input's time: steps, and the reads each may hold for.
+constexpr size_t kMaxSteps = 1024;
+constexpr size_t kStepBytes = 4;
+
+struct ProgramEnded : std::runtime_error {
+  ProgramEnded() : std::runtime_error("program ended") {}
+};
+void ThrowProgramEnded() { throw ProgramEnded(); }
+
+// The session's directory, made once and emptied before every input;
+// removed when the process ends.
+struct ScratchFolder {
+  std::string folder;
+  ScratchFolder() {
+    char name[] = "/tmp/ksXXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    folder = name;
+  }
+  ~ScratchFolder() {
+    Empty();
+    ::rmdir(folder.c_str());
+  }
+  void Empty() const {
+    if (DIR* dir = opendir(folder.c_str())) {
+      while (dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') std::remove((folder + "/" + entry->d_name).c_str());
+      closedir(dir);
+    }
+  }
+};
+
+const ScratchFolder& Scratch() {
+  static const ScratchFolder scratch;
+  return scratch;
+}
+
+bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && ok;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(uint8_t(c));
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+// Enters the scratch directory for one input and goes back afterwards.
+struct InScratch {
+  std::string previous;
+  InScratch() {
+    char here[4096];
+    if (!getcwd(here, sizeof here) || chdir(Scratch().folder.c_str()) != 0) std::abort();
+    previous = here;
+  }
+  ~InScratch() {
+    if (chdir(previous.c_str()) != 0) std::abort();
+  }
+};
+
+// A point of the screen from two bytes and the low bits of a third, so
+// that every pixel can be reached.
+int X(uint8_t a, uint8_t c) { return std::min(639, a * 640 / 256 + (c & 3)); }
+int Y(uint8_t b, uint8_t c) { return std::min(479, b * 480 / 256 + ((c >> 2) & 1)); }
+
+char NameCharacter(uint8_t v) { return v % 36 < 10 ? char('0' + v % 36) : char('a' + v % 36 - 10); }
+
+}  // namespace
+
+std::vector<host::ScriptStep> DecodeSessionScript(const uint8_t* data, size_t size) {
+  using host::ScriptStep;
+  std::vector<ScriptStep> steps;
+  for (size_t at = 0; at + kStepBytes <= size && steps.size() < kMaxSteps; at += kStepBytes) {
+    const uint8_t k = data[at], a = data[at + 1], b = data[at + 2], c = data[at + 3];
+    const int count = (c >> 3) + 1;  // 1-32
+    ScriptStep step;
+    step.x = X(a, c);
+    step.y = Y(b, c);
+    switch (k % 10) {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {  // a person's click, mostly with the left button
+        step.kind = ScriptStep::kPress;
+        step.buttons = uint16_t((k >> 4) % 8 == 0 ? 1 : (k >> 4) % 8);
+        step.reads = host::kClickReads;
+        steps.push_back(step);
+        ScriptStep release;
+        release.kind = ScriptStep::kRelease;
+        release.reads = host::kClickReads;
+        steps.push_back(release);
+        break;
+      }
+      case 4:  // a held press
+        step.kind = ScriptStep::kPress;
+        step.buttons = uint16_t((k >> 4) % 8 == 0 ? 1 : (k >> 4) % 8);
+        step.reads = count * 4;
+        steps.push_back(step);
+        break;
+      case 5:
+        step.kind = ScriptStep::kRelease;
+        step.reads = count;
+        steps.push_back(step);
+        break;
+      case 6:  // any key codes
+        step.kind = ScriptStep::kKeys;
+        step.keys = (k & 0x10) ? std::vector<uint8_t>{a} : std::vector<uint8_t>{a, b};
+        steps.push_back(step);
+        break;
+      case 7:  // letters and digits, as a name is typed
+        step.kind = ScriptStep::kKeys;
+        step.keys = {uint8_t(NameCharacter(a)), uint8_t(NameCharacter(b))};
+        steps.push_back(step);
+        break;
+      case 8:
+        step.kind = ScriptStep::kWait;
+        step.milliseconds = count * 8;
+        steps.push_back(step);
+        break;
+      default: step.kind = ScriptStep::kMove; steps.push_back(step);
+    }
+  }
+  return steps;
+}
+
+void RunArbitrarySession(const uint8_t* data, size_t size) {
+  size_t song_size = size >= 2 ? size_t(data[0] | data[1] << 8) : 0;
+  song_size = std::min({song_size, size >= 2 ? size - 2 : 0, kMaxSongBytes});
+  const uint8_t* song = data + std::min<size_t>(size, 2);
+  const uint8_t* script = song + song_size;
+  const size_t script_size = size - std::min<size_t>(size, 2) - song_size;
+
+  InScratch in_scratch;
+  Scratch().Empty();
+  // The song twice, so that Load has another to pick, and an instrument
+  // file that a save may meet.
+  const uint8_t sbi[52] = {'S', 'B', 'I', 0x1A, 'O', 'L', 'D'};
+  if (!WriteFile("SONG.CMF", song, song_size) || !WriteFile("OTHER.CMF", song, song_size) ||
+      !WriteFile("OLD.SBI", sbi, sizeof sbi))
+    std::abort();
+
+  machine::Settings settings;
+  settings.host = machine::Settings::HostKind::kHeadless;
+  settings.mouse_driver = true;
+  settings.fm_driver_interrupt = fmdrv::kDefaultInterrupt;
+  machine::ResetMachine(std::make_unique<host::HeadlessHost>(DecodeSessionScript(script, script_size)), settings);
+  dos::AddExitHook(ThrowProgramEnded);
+  fmdrv::InstalledDriver()->chip().set_sounding(false);
+  song_buffer_allocated = false;
+  song_buffer_start = kNilPointer;
+
+  try {
+    InitFmDriver();
+    RunProgram({"SONG.CMF"});
+  } catch (const ProgramEnded&) {
+  }
+  // However the session ended, nothing sounds on, and the program never
+  // writes a song.
+  fmdrv::ResidentDriver* driver = fmdrv::InstalledDriver();
+  if (driver->playing()) std::abort();
+  for (uint8_t channel = 0; channel < 9; ++channel)
+    if (driver->chip().Shadow(uint8_t(0xB0 + channel)) & 0x20) std::abort();
+  const std::vector<uint8_t> kept(song, song + song_size);
+  if (ReadFile("SONG.CMF") != kept || ReadFile("OTHER.CMF") != kept) std::abort();
+}
