@@ -33,7 +33,9 @@
 #endif
 #endif
 #ifdef KLANGFORMER_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its allocator hands out (its
+// header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
