@@ -68,6 +68,20 @@ class WindowSession : public ::testing::Test {
   // Starts the program on DEMO.CMF and waits for its window; then settle
   // milliseconds for the editor to draw and wait for the mouse.
   void Start(int settle = 500) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      StartOnce(settle);
+      // A display too busy to take one more connection: SDL falls back to
+      // a window-less driver and the program ends as without VGA. That is
+      // the display's refusal, not the program's fault: start again.
+      if (!window_.empty() || !ended_) return;
+      auto output = ReadFileBytes(directory_ + "/out.txt");
+      if (std::string(output.begin(), output.end()) != "Keine VGA-Karte gefunden\n") break;
+      std::printf("the display refused a connection; starting again\n");
+    }
+    FAIL() << "no window appeared";
+  }
+
+  void StartOnce(int settle) {
     ended_ = false;
     window_.clear();
     pid_ = fork();
@@ -85,14 +99,15 @@ class WindowSession : public ::testing::Test {
       execl(KLANGFORMER_BINARY, KLANGFORMER_BINARY, "DEMO.CMF", static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 500 && window_.empty(); ++i) {
+    int status = 0;
+    for (int i = 0; i < 500 && window_.empty() && !ended_; ++i) {
       Pause(20);
+      ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
       std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
                                  " --name '^Klangformer$' 2>/dev/null")) >>
           window_;
     }
-    ASSERT_FALSE(window_.empty()) << "no window appeared";
-    Pause(settle);
+    if (!window_.empty()) Pause(settle);
   }
 
   // Waits up to ten seconds for the program to end.

@@ -82,7 +82,7 @@ constexpr int kSaveX = 600, kSaveY = 376;
 constexpr int kLowerX = 594, kLowerY = 329;
 
 TEST_F(WindowStressTest, ResizesDuringAHeldNoteLoseNeitherTheNoteNorItsRelease) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const auto files = UserFiles();
   std::string geometry = Command("xdotool getwindowgeometry --shell " + window_);
   const int width = Field(geometry, "WIDTH"), height = Field(geometry, "HEIGHT");
@@ -100,7 +100,7 @@ TEST_F(WindowStressTest, ResizesDuringAHeldNoteLoseNeitherTheNoteNorItsRelease) 
 }
 
 TEST_F(WindowStressTest, AWindowClosedDuringANoteEndsItWithTheNoteStopped) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const auto files = UserFiles();
   PressAt(kPianoX, kPianoY);
   CloseWindow();
@@ -110,7 +110,7 @@ TEST_F(WindowStressTest, AWindowClosedDuringANoteEndsItWithTheNoteStopped) {
 }
 
 TEST_F(WindowStressTest, AWindowClosedDuringTheDialogSavesNothing) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const auto files = UserFiles();
   ClickAt(kSaveX, kSaveY);
   // A name typed, so that the lower button would save it.
@@ -127,7 +127,7 @@ TEST_F(WindowStressTest, AWindowClosedDuringTheOverwriteQuestionKeepsTheFile) {
   std::vector<unsigned char> instrument(52, 0x11);
   instrument[0] = 'S', instrument[1] = 'B', instrument[2] = 'I', instrument[3] = 0x1A;
   WriteUserFile("KEEP.SBI", instrument);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const auto files = UserFiles();
   ClickAt(kSaveX, kSaveY);
   ClickAt(40, 20);  // the one entry, KEEP.SBI
@@ -147,7 +147,7 @@ TEST_F(WindowStressTest, StartAndExitCyclesEachEndNormally) {
   std::map<std::string, std::vector<unsigned char>> files;
   for (int cycle = 0; cycle < cycles; ++cycle) {
     SCOPED_TRACE("cycle " + std::to_string(cycle));
-    Start(150);
+    ASSERT_NO_FATAL_FAILURE(Start(150));
     if (cycle == 0) files = UserFiles();
     if (cycle % 2 == 0)
       ClickAt(600, 466);
