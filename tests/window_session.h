@@ -100,8 +100,8 @@ class WindowSession : public ::testing::Test {
       _exit(127);
     }
     int status = 0;
-    for (int i = 0; i < 500 && window_.empty() && !ended_; ++i) {
-      Pause(20);
+    for (int i = 0; i < 100 && window_.empty() && !ended_; ++i) {
+      Pause(100);
       ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
       std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
                                  " --name '^Klangformer$' 2>/dev/null")) >>
