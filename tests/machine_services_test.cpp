@@ -128,7 +128,8 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadClicksForTwoAndWaitsForThei
   std::vector<uint8_t> keys;
   while (dos::KeyAvailable()) keys.push_back(dos::ReadKey());
   EXPECT_EQ(keys, (std::vector<uint8_t>{0, 83, 'a', 'b', 0x81}));
-  EXPECT_EQ(headless.audio().size(), 12u * 48) << "48 samples of sound per millisecond";
+  EXPECT_EQ(headless.rendered_frames(), 12u * 48) << "48 samples of sound per millisecond";
+  EXPECT_TRUE(headless.captured_audio().empty()) << "nothing kept without captures";
 }
 
 TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {

@@ -67,7 +67,10 @@ void HeadlessHost::AdvanceOneMillisecond() {
   constexpr int kFrames = kRate / 1000;
   int16_t block[kFrames] = {};
   if (source_) source_->Render(block, kFrames);
-  audio_.insert(audio_.end(), block, block + kFrames);
+  rendered_frames_ += kFrames;
+  // Kept only for audio.wav: a run without captures stays the same size
+  // however long it runs.
+  if (!CaptureDirectory().empty()) audio_.insert(audio_.end(), block, block + kFrames);
 }
 
 void HeadlessHost::TakeShot(const std::string& name) const {

@@ -29,7 +29,10 @@ class HeadlessHost : public Host {
 
   bool pointer_visible() const { return pointer_visible_; }
   uint64_t milliseconds() const { return milliseconds_; }
-  const std::vector<int16_t>& audio() const { return audio_; }
+  // Every frame the sound source rendered; the frames themselves are kept
+  // only while captures are written.
+  uint64_t rendered_frames() const { return rendered_frames_; }
+  const std::vector<int16_t>& captured_audio() const { return audio_; }
 
  private:
   void AdvanceOneMillisecond();
@@ -44,6 +47,7 @@ class HeadlessHost : public Host {
   bool pointer_visible_ = false;
   AudioSource* source_ = nullptr;
   std::vector<int16_t> audio_;
+  uint64_t rendered_frames_ = 0;
   uint64_t milliseconds_ = 0;
   bool shut_down_ = false;
 };
