@@ -16,15 +16,6 @@ constexpr int kKeyColumnWidth = 13;
 // The leftmost key is the C of MIDI octave 2.
 constexpr int kLowestOctave = 2;
 
-void WaitUntilNoButton() {
-  uint16_t buttons = 0;
-  int16_t x = 0;
-  int16_t y = 0;
-  do {
-    MouseRead(buttons, x, y);
-  } while (buttons != 0);
-}
-
 }  // namespace
 
 void PlayTestNote(uint8_t note, uint8_t instrument) {
@@ -32,7 +23,7 @@ void PlayTestNote(uint8_t note, uint8_t instrument) {
   // A refused song (more than 128 instruments) sounds nothing; the release
   // is awaited and the stop sent all the same.
   PlayMusic(song_buffer_start);
-  WaitUntilNoButton();
+  MouseWaitForRelease();
   StopMusic();
 }
 

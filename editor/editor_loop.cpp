@@ -6,6 +6,7 @@
 #include "editor/hit_map.h"
 #include "editor/mouse_services.h"
 #include "editor/parameter_display.h"
+#include "editor/screen_box.h"
 #include "platform/graphics/graphics.h"
 #include "song/instrument_record.h"
 
@@ -17,13 +18,9 @@ constexpr int16_t kPanelsBottom = 350;
 // Presses right of this column lie beside the piano keyboard.
 constexpr int16_t kKeyboardRight = 475;
 
-struct Rect {
-  int16_t x1, x2, y1, y2;
-  bool Holds(int16_t x, int16_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
 // The keys answer inside the white key area less its border.
-constexpr Rect kPianoKeys{14, 474, 413, 465};
-constexpr Rect kExitButton{560, 638, 454, 478};
+constexpr ScreenBox kPianoKeys{14, 413, 474, 465};
+constexpr ScreenBox kExitButton{560, 454, 638, 478};
 
 // Draws the screen and the first instrument; the pointer is shown after.
 void EnterEditor() {
@@ -46,15 +43,6 @@ void WaitForPress(int16_t& x, int16_t& y) {
   } while (buttons == 0);
 }
 
-void WaitForRelease() {
-  uint16_t buttons = 0;
-  int16_t x = 0;
-  int16_t y = 0;
-  do {
-    MouseRead(buttons, x, y);
-  } while (buttons != 0);
-}
-
 // One press, from the button going down until every button is up again.
 // Returns true when the press was on Exit, which ends the editor.
 bool HandleOnePress() {
@@ -69,7 +57,7 @@ bool HandleOnePress() {
   if (kPianoKeys.Holds(x, y)) KeyboardNote(x);
   if (TestIsOn() && y < kPanelsBottom) PlayTestNote(uint8_t(last_note), current_instrument);
   MouseShow();
-  WaitForRelease();
+  MouseWaitForRelease();
   return kExitButton.Holds(x, y);
 }
 

@@ -7,6 +7,7 @@
 
 #include "editor/drawing_kit.h"
 #include "editor/mouse_services.h"
+#include "editor/screen_box.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/dos.h"
 
@@ -27,13 +28,9 @@ constexpr uint8_t kDeleteCode = 83;
 // Blanks the name box and leaves the typed text alone.
 constexpr uint8_t kBlankCode = 28;
 
-struct HitBox {
-  int16_t x1, y1, x2, y2;
-  bool Contains(int16_t x, int16_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-constexpr HitBox kCancelButton{560, 279, 628, 303};
-constexpr HitBox kLowerButton{560, 315, 628, 339};
-constexpr HitBox kListArea{11, 11, 499, 339};
+constexpr ScreenBox kCancelButton{560, 279, 628, 303};
+constexpr ScreenBox kLowerButton{560, 315, 628, 339};
+constexpr ScreenBox kListArea{11, 11, 499, 339};
 
 // The state of one run of the dialog.
 bool save_mode = false;
@@ -158,10 +155,10 @@ int16_t EntryIndexAt(int16_t x, int16_t y) {
 
 PressOutcome HandlePress(int16_t x, int16_t y) {
   MouseHide();
-  bool on_cancel = kCancelButton.Contains(x, y);
-  bool on_lower = kLowerButton.Contains(x, y);
+  bool on_cancel = kCancelButton.Holds(x, y);
+  bool on_lower = kLowerButton.Holds(x, y);
   if (!on_cancel && !on_lower) {
-    selected_index = kListArea.Contains(x, y) ? EntryIndexAt(x, y) : 0;
+    selected_index = kListArea.Holds(x, y) ? EntryIndexAt(x, y) : 0;
     if (selected_index >= entry_count) selected_index = int16_t(entry_count - 1);
     DrawSunkenBox(10, 10, 500, 340);
     DrawSunkenBox(510, 10, 629, 40);
@@ -221,7 +218,7 @@ bool ConfirmOverwrite() {
   WaitForButtons(true, x, y);
   WaitForButtons(false, x, y);
   MouseHide();
-  return !kCancelButton.Contains(x, y);
+  return !kCancelButton.Holds(x, y);
 }
 
 }  // namespace

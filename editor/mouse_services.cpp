@@ -23,3 +23,12 @@ void MouseRead(uint16_t& buttons, int16_t& x, int16_t& y) {
   x = int16_t(regs.cx);
   y = int16_t(regs.dx);
 }
+
+void MouseWaitForRelease() {
+  uint16_t buttons = 0;
+  int16_t x = 0;
+  int16_t y = 0;
+  do {
+    MouseRead(buttons, x, y);
+  } while (buttons != 0);
+}

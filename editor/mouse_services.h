@@ -15,3 +15,5 @@ void MouseShow();
 void MouseHide();
 // Function 3: button state (BX; 0 = none down), x (CX) and y (DX).
 void MouseRead(uint16_t& buttons, int16_t& x, int16_t& y);
+// Reads again and again until no button is down.
+void MouseWaitForRelease();
