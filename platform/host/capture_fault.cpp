@@ -13,6 +13,7 @@ namespace {
 // The driver's logs are flushed from the audio thread, screens and sound
 // written from the program's.
 std::mutex fault_mutex;
+// Each capture reported once: written by ReportCaptureFault, under the mutex.
 std::set<std::string> faulted_paths;
 
 }  // namespace

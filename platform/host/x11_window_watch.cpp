@@ -11,11 +11,14 @@
 namespace host {
 namespace {
 
+// Set by the X error handlers below, cleared by WatchWindow; read by the
+// window host at every mouse read.
 std::atomic<bool> window_lost{false};
 
 #ifdef KLANGFORMER_HAVE_X11
 // Every window the program made: an error about one that is gone (a late
 // reply to a request made before the loss was noticed) is expected.
+// These three are written by WatchWindow only.
 std::set<XID> watched_windows;
 XID current_window = 0;
 XErrorHandler previous_error_handler = nullptr;

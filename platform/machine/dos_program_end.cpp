@@ -10,6 +10,8 @@ namespace dos {
 namespace {
 // Added by boot (the host's shutdown), run and emptied by EndProgram.
 std::vector<ExitHook> exit_hooks;
+// The code a run that would end with 0 ends with instead (a capture that
+// could not be written): written by SetFailureExitCode and ClearExitHooks.
 int failure_exit_code = 0;
 
 std::string Hex4(uint16_t value) {
