@@ -1,22 +1,17 @@
 #include "fuzz/session_fuzz_harness.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <stdexcept>
 
 #include "driver/fm_driver_access.h"
+#include "fuzz/fresh_machine.h"
+#include "fuzz/program_end.h"
+#include "fuzz/scratch_file.h"
+#include "fuzz/scratch_folder.h"
 #include "platform/fmdrv/residency.h"
 #include "platform/fmdrv/resident_driver.h"
-#include "platform/host/headless_host.h"
-#include "platform/machine/dos.h"
-#include "platform/machine_reset.h"
 #include "shell/startup.h"
-#include "song/song_buffer.h"
 
 namespace {
 
@@ -24,45 +19,6 @@ constexpr size_t kMaxSongBytes = 1 << 16;
 // Bounds on one input's time: steps, and the reads each may hold for.
 constexpr size_t kMaxSteps = 1024;
 constexpr size_t kStepBytes = 4;
-
-struct ProgramEnded : std::runtime_error {
-  ProgramEnded() : std::runtime_error("program ended") {}
-};
-void ThrowProgramEnded() { throw ProgramEnded(); }
-
-// The session's directory, made once and emptied before every input;
-// removed when the process ends.
-struct ScratchFolder {
-  std::string folder;
-  ScratchFolder() {
-    char name[] = "/tmp/ksXXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    folder = name;
-  }
-  ~ScratchFolder() {
-    Empty();
-    ::rmdir(folder.c_str());
-  }
-  void Empty() const {
-    if (DIR* dir = opendir(folder.c_str())) {
-      while (dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') std::remove((folder + "/" + entry->d_name).c_str());
-      closedir(dir);
-    }
-  }
-};
-
-const ScratchFolder& Scratch() {
-  static const ScratchFolder scratch;
-  return scratch;
-}
-
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && ok;
-}
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -72,19 +28,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   }
   return bytes;
 }
-
-// Enters the scratch directory for one input and goes back afterwards.
-struct InScratch {
-  std::string previous;
-  InScratch() {
-    char here[4096];
-    if (!getcwd(here, sizeof here) || chdir(Scratch().folder.c_str()) != 0) std::abort();
-    previous = here;
-  }
-  ~InScratch() {
-    if (chdir(previous.c_str()) != 0) std::abort();
-  }
-};
 
 // A point of the screen from two bytes and the low bits of a third, so
 // that every pixel can be reached.
@@ -158,29 +101,23 @@ void RunArbitrarySession(const uint8_t* data, size_t size) {
   const uint8_t* script = song + song_size;
   const size_t script_size = size - std::min<size_t>(size, 2) - song_size;
 
-  InScratch in_scratch;
-  Scratch().Empty();
+  fuzz::InScratchFolder in_scratch;
+  fuzz::EmptyScratchFolder();
   // The song twice, so that Load has another to pick, and an instrument
   // file that a save may meet.
   const uint8_t sbi[52] = {'S', 'B', 'I', 0x1A, 'O', 'L', 'D'};
-  if (!WriteFile("SONG.CMF", song, song_size) || !WriteFile("OTHER.CMF", song, song_size) ||
-      !WriteFile("OLD.SBI", sbi, sizeof sbi))
-    std::abort();
+  fuzz::WriteScratchFile("SONG.CMF", song, song_size);
+  fuzz::WriteScratchFile("OTHER.CMF", song, song_size);
+  fuzz::WriteScratchFile("OLD.SBI", sbi, sizeof sbi);
 
-  machine::Settings settings;
-  settings.host = machine::Settings::HostKind::kHeadless;
-  settings.mouse_driver = true;
-  settings.fm_driver_interrupt = fmdrv::kDefaultInterrupt;
-  machine::ResetMachine(std::make_unique<host::HeadlessHost>(DecodeSessionScript(script, script_size)), settings);
-  dos::AddExitHook(ThrowProgramEnded);
+  fuzz::FreshMachine(DecodeSessionScript(script, script_size), /*mouse_driver=*/true);
+  fmdrv::Install(fmdrv::kDefaultInterrupt);
   fmdrv::InstalledDriver()->chip().set_sounding(false);
-  song_buffer_allocated = false;
-  song_buffer_start = kNilPointer;
 
   try {
     InitFmDriver();
     RunProgram({"SONG.CMF"});
-  } catch (const ProgramEnded&) {
+  } catch (const fuzz::ProgramEnded&) {
   }
   // However the session ended, nothing sounds on, and the program never
   // writes a song.
