@@ -5,28 +5,31 @@
 namespace host {
 namespace {
 
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+void PutLe(uint8_t* at, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
 }
 
 }  // namespace
 
-bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-  const uint32_t data_bytes = uint32_t(samples.size() * 2);
-  std::vector<uint8_t> header;
-  header.insert(header.end(), {'R', 'I', 'F', 'F'});
-  PutLe(header, 36 + data_bytes, 4);
-  header.insert(header.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLe(header, 16, 4);  // format chunk size
-  PutLe(header, 1, 2);   // PCM
-  PutLe(header, 1, 2);   // mono
-  PutLe(header, uint32_t(rate), 4);
-  PutLe(header, uint32_t(rate) * 2, 4);  // bytes per second
-  PutLe(header, 2, 2);                   // bytes per frame
-  PutLe(header, 16, 2);                  // bits per sample
-  header.insert(header.end(), {'d', 'a', 't', 'a'});
-  PutLe(header, data_bytes, 4);
+std::array<uint8_t, kWavHeaderBytes> WavHeader(int rate, uint32_t data_bytes) {
+  std::array<uint8_t, kWavHeaderBytes> header = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',
+                                                 'E', 'f', 'm', 't', ' ', 0, 0, 0, 0,   0,   0};
+  uint8_t* h = header.data();
+  PutLe(h + 4, 36 + data_bytes, 4);
+  PutLe(h + 16, 16, 4);  // format chunk size
+  PutLe(h + 20, 1, 2);   // PCM
+  PutLe(h + 22, 1, 2);   // mono
+  PutLe(h + 24, uint32_t(rate), 4);
+  PutLe(h + 28, uint32_t(rate) * 2, 4);  // bytes per second
+  PutLe(h + 32, 2, 2);                   // bytes per frame
+  PutLe(h + 34, 16, 2);                  // bits per sample
+  h[36] = 'd', h[37] = 'a', h[38] = 't', h[39] = 'a';
+  PutLe(h + 40, data_bytes, 4);
+  return header;
+}
 
+bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, int rate) {
+  const auto header = WavHeader(rate, uint32_t(samples.size() * 2));
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();

@@ -23,6 +23,7 @@ class WavStream {
 
  private:
   SafeOutput& output_;
+  int rate_;
   uint64_t frames_ = 0;
   std::vector<uint8_t> bytes_;  // one block in file order, kept between blocks
 };
