@@ -62,6 +62,8 @@ TEST_F(ToolRenderTest, TheDemoSongBecomesAWavAndARegisterLog) {
   EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
   EXPECT_EQ(Le32(wav, 24), 48000u) << "sample rate";
   EXPECT_EQ(Le32(wav, 40), 2u * 48000 * 2) << "two seconds of 16-bit mono";
+  EXPECT_EQ(Le32(wav, 4), 36 + Le32(wav, 40)) << "the RIFF size covers the whole file";
+  EXPECT_EQ(wav.size(), 44 + Le32(wav, 40));
   int peak = 0;
   for (size_t i = 44; i + 1 < wav.size(); i += 2)
     peak = std::max(peak, std::abs(int(int16_t(wav[i] | wav[i + 1] << 8))));
