@@ -154,6 +154,17 @@ class WindowSession : public ::testing::Test {
     auto colours = Colours(x, y, x, y);
     return colours.empty() ? "" : colours.front();
   }
+  // The colour at (x, y) once it is expected, or what it is after 10 s: a
+  // loaded machine (the sanitizers, tests beside it) may take a while over
+  // a burst of clicks, and a fixed pause would make that a failure.
+  std::string ColourOnceAs(int x, int y, const std::string& expected) {
+    std::string colour = ColourAt(x, y);
+    for (int waited = 0; colour != expected && waited < 10000; waited += 50) {
+      Pause(50);
+      colour = ColourAt(x, y);
+    }
+    return colour;
+  }
 #endif
 
   std::string directory_;

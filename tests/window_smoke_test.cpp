@@ -36,13 +36,14 @@ TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
 TEST_F(WindowSmokeTest, ClicksOnASliderASwitchAndAKeyTakeEffect) {
   const std::string kYellow = "FFFF55", kLightRed = "FF5555", kLightCyan = "55FFFF", kBlack = "000000";
   ClickAt(42, 17);  // the top pixel of the carrier Frequenz: 15
-  EXPECT_EQ(ColourAt(40, 24), kYellow);
+  EXPECT_EQ(ColourOnceAs(40, 24, kYellow), kYellow);
   EXPECT_EQ(ColourAt(40, 22), kBlack);
   ClickAt(94, 143);  // the bottom pixel of the carrier Volumen: 0
-  EXPECT_EQ(ColourAt(94, 142), kBlack);
+  EXPECT_EQ(ColourOnceAs(94, 142, kBlack), kBlack);
   // Twenty quick clicks on its increase button, none of them lost: 20.
   ClickAt(76, 156, "--repeat 20 --delay 5");
-  EXPECT_EQ(ColourAt(94, 104), kLightRed) << "the bar of 20 reaches row 104";
+  EXPECT_EQ(ColourOnceAs(94, 104, kLightRed), kLightRed) << "the bar of 20 reaches row 104";
+  Pause(300);
   EXPECT_EQ(ColourAt(94, 102), kBlack) << "and no further";
 
   auto count = [](const std::vector<std::string>& colours, const std::string& colour) {
@@ -51,12 +52,20 @@ TEST_F(WindowSmokeTest, ClicksOnASliderASwitchAndAKeyTakeEffect) {
   auto before = Colours(517, 12, 535, 21);  // the carrier Tremolo indicator
   ClickAt(493, 16);
   auto after = Colours(517, 12, 535, 21);
+  for (int waited = 0; after == before && waited < 10000; waited += 50) {
+    Pause(50);
+    after = Colours(517, 12, 535, 21);
+  }
   EXPECT_NE(count(before, kLightRed) > 0, count(after, kLightRed) > 0) << "the switch flipped";
   EXPECT_NE(count(before, kLightCyan) > 0, count(after, kLightCyan) > 0);
 
   ClickAt(200, 440);  // a piano key: the driver plays and stops
-  auto log = ReadFileBytes(directory_ + "/fmdrv.log");
-  std::string calls(log.begin(), log.end());
+  std::string calls;
+  for (int waited = 0; calls.find(" stop ") == std::string::npos && waited < 10000; waited += 50) {
+    if (waited > 0) Pause(50);
+    auto log = ReadFileBytes(directory_ + "/fmdrv.log");
+    calls.assign(log.begin(), log.end());
+  }
   EXPECT_NE(calls.find(" play "), std::string::npos) << calls;
   EXPECT_NE(calls.find(" stop "), std::string::npos) << calls;
 

@@ -44,9 +44,18 @@ class WindowStressTest : public WindowSession {
     }
     return calls;
   }
-  // A note was played, and the last play was followed by a stop.
+  // A note was played, and the last play was followed by a stop; given up
+  // to 10 s to show in the log, as a loaded machine may be slow.
+  static bool NoteStopped(const std::vector<std::string>& calls) {
+    auto play = std::find(calls.rbegin(), calls.rend(), "play");
+    return play != calls.rend() && std::find(calls.rbegin(), play, "stop") != play;
+  }
   void ExpectNoteStopped() {
     auto calls = DriverCalls();
+    for (int waited = 0; !NoteStopped(calls) && waited < 10000; waited += 50) {
+      Pause(50);
+      calls = DriverCalls();
+    }
     auto play = std::find(calls.rbegin(), calls.rend(), "play");
     ASSERT_NE(play, calls.rend()) << "no note was played";
     EXPECT_NE(std::find(calls.rbegin(), play, "stop"), play) << "the last note was never stopped";
