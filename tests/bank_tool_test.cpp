@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "klangformer_version.h"
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
 
@@ -133,6 +134,18 @@ TEST_F(ToolBankTest, ListDecodesEveryField) {
         "\"sustain\": 9, \"release\": 6, \"scaling\": 2, \"waveform\": 3, \"tremolo\": true",
         "\"feedback\": 5, \"connection\": \"additive\", \"midi_instrument\": 42, \"midi_note\": 60}"})
     EXPECT_NE(json.output.find(part), std::string::npos) << part << "\n" << json.output;
+}
+
+TEST(ToolVersions, BothToolsSayTheProjectsVersion) {
+  const std::string directory = MakeTemporaryDirectory();
+  for (const auto& [binary, name] :
+       {std::pair{KLANGFORMER_BANK, "klangformer-bank"}, {KLANGFORMER_RENDER, "klangformer-render"}}) {
+    const ProgramRun run = RunBinary(binary, {"--version"}, directory, {});
+    EXPECT_EQ(run.exit_code, 0) << name << run.errors;
+    EXPECT_EQ(run.output, std::string(name) + " " + kKlangformerVersion + "\n");
+    EXPECT_EQ(run.errors, "");
+  }
+  fs::remove_all(directory);
 }
 
 TEST_F(ToolBankTest, EverySubCommandHasHelp) {

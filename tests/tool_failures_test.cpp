@@ -160,6 +160,11 @@ const Case kHostileInputs[] = {
     {"import number 0", "bank", {"import", "SONG.CMF", "0", "GOOD.sbi", "-o", "OUT.CMF"}, 2, "not a whole number"},
     {"import beyond the song", "bank", {"import", "SONG.CMF", "3", "GOOD.sbi", "-o", "OUT.CMF"}, 1, "no instrument 3"},
     {"import without a target", "bank", {"import", "SONG.CMF", "1", "GOOD.sbi"}, 2, "either -o OUT.cmf or --in-place"},
+    {"an unknown option", "render", {"--frob"}, 2, "unknown option --frob"},
+    {"an unknown option after the files", "render", {"SONG.CMF", "o.wav", "--frob", "1"}, 2, "unknown option --frob"},
+    {"an option without its value", "render", {"SONG.CMF", "o.wav", "--rate"}, 2, "--rate needs a value"},
+    {"an unknown option for the bank", "bank", {"--frob"}, 2, "unknown option --frob"},
+    {"an unknown command", "bank", {"frob"}, 2, "unknown command frob"},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "klangformer_version.h"
 #include "tools/bank/bank_commands.h"
 
 namespace {
@@ -15,7 +16,8 @@ constexpr const char* kUsage =
     "  extract SONG.cmf DIR [--force]                every instrument as DIR/instNNN.sbi\n"
     "  export SONG.cmf BANK.ibk [--force]            the instruments as a 128-entry IBK bank\n"
     "  import SONG.cmf N FILE.sbi (-o OUT.cmf | --in-place) [--force]\n"
-    "                                                instrument N takes the SBI's sound\n";
+    "                                                instrument N takes the SBI's sound\n"
+    "  --help, --version                             this text, or the version\n";
 
 }  // namespace
 
@@ -27,12 +29,17 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
   }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("klangformer-bank %s\n", kKlangformerVersion);
+    return 0;
+  }
   const std::string command = argv[1];
   const Arguments arguments(argv + 2, argv + argc);
   if (command == "list") return ListCommand(arguments);
   if (command == "extract") return ExtractCommand(arguments);
   if (command == "export") return ExportCommand(arguments);
   if (command == "import") return ImportCommand(arguments);
-  std::fprintf(stderr, "klangformer-bank: unknown command %s\n%s", command.c_str(), kUsage);
+  std::fprintf(stderr, "klangformer-bank: unknown %s %s\n%s", command[0] == '-' ? "option" : "command", command.c_str(),
+               kUsage);
   return 2;
 }

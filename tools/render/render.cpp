@@ -2,12 +2,15 @@
 // editor sounds it) through the resident FM driver with the editor's own
 // driver calls and writes what the chip sounds as a 16-bit mono WAV, block
 // by block, as fast as the emulation runs.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/fm_driver_access.h"
+#include "klangformer_version.h"
 #include "platform/fmdrv/capture_log.h"
 #include "platform/fmdrv/residency.h"
 #include "platform/fmdrv/resident_driver.h"
@@ -30,7 +33,11 @@ constexpr const char* kUsage =
     "                     only instrument N's note K (0-127), as the editor's keyboard sounds it\n"
     "  --seconds S        at most S seconds (default 600; a note: until it has faded, at most 10)\n"
     "  --rate R           samples per second, 8000 to 192000 (default 48000)\n"
-    "  --opl-log FILE     every register write of the chip, one per line\n";
+    "  --opl-log FILE     every register write of the chip, one per line\n"
+    "  --help, --version  this text, or the version\n";
+
+// Every option but --help and --version takes a value.
+constexpr std::string_view kValueOptions[] = {"--with", "--instrument", "--note", "--seconds", "--rate", "--opl-log"};
 
 constexpr uint16_t kSongSegment = machine::kFirstFreeSegment;
 constexpr int kBlockFrames = 4096;
@@ -72,10 +79,20 @@ Options ParseOptions(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       std::exit(0);
     }
-    if (arg.rfind("--", 0) != 0) {
+    if (arg == "--version") {
+      std::printf("klangformer-render %s\n", kKlangformerVersion);
+      std::exit(0);
+    }
+    if (arg == "--") {  // the rest are file names, even those starting with -
+      positional.insert(positional.end(), argv + i + 1, argv + argc);
+      break;
+    }
+    if (arg.size() < 2 || arg[0] != '-') {
       positional.push_back(arg);
       continue;
     }
+    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions))
+      UsageError("unknown option " + arg);
     if (i + 1 >= argc) UsageError(arg + " needs a value");
     const std::string value = argv[++i];
     if (arg == "--opl-log") {
@@ -100,8 +117,6 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--note") {
       if (!tools::ParseInteger(value, 0, 127, o.audition_note))
         UsageError("--note: not a whole number from 0 to 127: " + value);
-    } else {
-      UsageError("unknown option " + arg);
     }
   }
   if (positional.size() != 2) UsageError("a song and a WAV file are needed");
