@@ -1,3 +1,5 @@
+// Captures that cannot be written, named once and turned into a failing exit code.
+
 #include "platform/host/capture_fault.h"
 
 #include <cstdio>
@@ -25,11 +27,6 @@ void ReportCaptureFault(const std::string& path, int error) {
                error ? std::strerror(error) : "");
   std::fflush(stderr);
   dos::SetFailureExitCode(kCaptureFaultExitCode);
-}
-
-bool CaptureFaulted() {
-  std::lock_guard<std::mutex> lock(fault_mutex);
-  return !faulted_paths.empty();
 }
 
 }  // namespace host

@@ -11,6 +11,5 @@ constexpr int kCaptureFaultExitCode = 74;  // sysexits' EX_IOERR
 
 // error is the host's errno of the failing operation (0 when unknown).
 void ReportCaptureFault(const std::string& path, int error);
-bool CaptureFaulted();
 
 }  // namespace host
