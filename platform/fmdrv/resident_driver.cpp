@@ -1,3 +1,5 @@
+// The resident FM driver: its register calls and its sound, timed in output samples.
+
 #include "platform/fmdrv/resident_driver.h"
 
 #include <algorithm>
@@ -47,8 +49,6 @@ void ResidentDriver::Stop() {
   status_.Write(0);
 }
 
-void ResidentDriver::EndMusic() { Stop(); }
-
 bool ResidentDriver::Resting() const { return !sequencer_.playing() && silent_run_ >= uint64_t(chip_.rate() / 10); }
 
 // The samples of this render that were silence, counted from its end back.
@@ -75,7 +75,8 @@ void ResidentDriver::Render(int16_t* samples, int frames) {
       timer_sum_ -= timer_period_;
       if (!sequencer_.playing()) continue;
       ++ticks_since_play_;
-      if (sequencer_.Tick()) EndMusic();
+      // The end of the music block stops it as a call of Stop does.
+      if (sequencer_.Tick()) Stop();
     }
   }
   CountSilence(start, total);

@@ -50,7 +50,6 @@ class ResidentDriver : public host::AudioSource {
   void Reset();
   void Play(machine::Registers& r);
   void Stop();
-  void EndMusic();
   void SetDivisor(uint16_t divisor);
   void CountSilence(const int16_t* samples, int frames);
 
