@@ -1,3 +1,5 @@
+// The program's access to the FM driver: the search for its signature among the interrupts and the register calls.
+
 #include "driver/fm_driver_access.h"
 
 #include "platform/fmdrv/driver_interface.h"

@@ -1,3 +1,5 @@
+// Hearing the instrument: the audition stream behind the song, played while a button is held.
+
 #include "editor/audition.h"
 
 #include "driver/fm_driver_access.h"

@@ -1,3 +1,5 @@
+// The editor's drawing kit: raised and sunken boxes and the controls built from them.
+
 #include "editor/drawing_kit.h"
 
 namespace {

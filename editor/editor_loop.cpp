@@ -1,3 +1,5 @@
+// The editor loop: entry, one press at a time through the hit map, write-back and release.
+
 #include "editor/editor_loop.h"
 
 #include "editor/audition.h"

@@ -1,3 +1,5 @@
+// The static editor screen, drawn from scratch: boxes, controls, keyboard and labels.
+
 #include "editor/editor_screen.h"
 
 #include "editor/drawing_kit.h"

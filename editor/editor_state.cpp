@@ -1,3 +1,5 @@
+// The editor state shared by the parts of the instrument editor.
+
 #include "editor/editor_state.h"
 
 uint8_t current_instrument = 0;

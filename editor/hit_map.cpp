@@ -1,3 +1,5 @@
+// The editor's hit map: the table of answering rectangles and the dispatch of a press.
+
 #include "editor/hit_map.h"
 
 #include "editor/instrument_stepping.h"

@@ -1,3 +1,5 @@
+// Stepping to the next or previous instrument of the song.
+
 #include "editor/instrument_stepping.h"
 
 #include "editor/editor_state.h"

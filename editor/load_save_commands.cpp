@@ -1,3 +1,5 @@
+// The Load and Save commands: the file dialog, the file operation, the screen rebuilt.
+
 #include "editor/load_save_commands.h"
 
 #include "editor/editor_screen.h"

@@ -1,3 +1,5 @@
+// The mouse driver's services as the program calls them, through interrupt 33h.
+
 #include "editor/mouse_services.h"
 
 #include "platform/machine/interrupts.h"

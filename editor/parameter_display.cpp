@@ -1,3 +1,5 @@
+// The values of work_record drawn over the editor screen: bars, numbers and indicators.
+
 #include "editor/parameter_display.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Edits of work_record by the sliders, step buttons and switches, each to its own bits.
+
 #include "editor/parameter_editing.h"
 
 #include "editor/editor_state.h"

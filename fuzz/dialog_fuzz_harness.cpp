@@ -1,3 +1,5 @@
+// The file dialog fuzz harness: a scratch folder made from the input, then its script of presses and keys.
+
 #include "fuzz/dialog_fuzz_harness.h"
 
 #include <sys/stat.h>

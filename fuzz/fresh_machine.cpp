@@ -1,3 +1,5 @@
+// The fresh machine each fuzz input runs on.
+
 #include "fuzz/fresh_machine.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The program's own end caught as an exception inside a fuzz harness.
+
 #include "fuzz/program_end.h"
 
 #include "platform/machine/dos.h"

@@ -1,3 +1,5 @@
+// Writing a harness's input as a file of the scratch folder.
+
 #include "fuzz/scratch_file.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The scratch folder a fuzz harness works in, made once per process.
+
 #include "fuzz/scratch_folder.h"
 
 #include <dirent.h>

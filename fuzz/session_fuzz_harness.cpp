@@ -1,3 +1,5 @@
+// The session fuzz harness: a song and a script from one input, run as a whole editor session.
+
 #include "fuzz/session_fuzz_harness.h"
 
 #include <algorithm>

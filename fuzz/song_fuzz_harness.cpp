@@ -1,3 +1,5 @@
+// The song fuzz harness: one input loaded, shown and played as a song.
+
 #include "fuzz/song_fuzz_harness.h"
 
 #include <vector>

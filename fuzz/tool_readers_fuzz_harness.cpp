@@ -1,3 +1,5 @@
+// The tool readers fuzz harness: one input through the companion tools' song and SBI readers.
+
 #include "fuzz/tool_readers_fuzz_harness.h"
 
 #include <algorithm>

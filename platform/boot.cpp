@@ -1,3 +1,5 @@
+// Switching the machine on: settings read, host made, machine reset onto it.
+
 #include "platform/boot.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The whole machine back to the state of a PC just switched on.
+
 #include "platform/machine_reset.h"
 
 #include "platform/fmdrv/residency.h"

@@ -1,3 +1,5 @@
+// The machine's settings, read from the environment once at boot.
+
 #include "platform/settings.h"
 
 #include <cstdio>

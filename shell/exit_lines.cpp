@@ -1,3 +1,5 @@
+// The four lines a normal exit prints on the text screen.
+
 #include "shell/exit_lines.h"
 
 #include "platform/machine/dos.h"

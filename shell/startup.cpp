@@ -1,3 +1,5 @@
+// The program's start-up and exit: the checks in their order, the song, the editor.
+
 #include "shell/startup.h"
 
 #include "driver/fm_driver_access.h"

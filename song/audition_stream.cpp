@@ -1,3 +1,5 @@
+// The audition stream: the one-note music block that sounds one instrument.
+
 #include "song/audition_stream.h"
 
 void WriteAuditionStream(HugePointer destination, uint8_t note, uint8_t instrument) {

@@ -1,3 +1,5 @@
+// A position in machine memory that walks a large block one byte at a time.
+
 #include "song/huge_pointer.h"
 
 HugePointer StepForward(HugePointer& p) {

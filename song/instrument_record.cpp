@@ -1,3 +1,5 @@
+// work_record and the copies of an instrument between it and the song buffer.
+
 #include "song/instrument_record.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Writing work_record as an SBI file through a temporary file.
+
 #include "song/sbi_file.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The song buffer: one block of conventional memory reused for every song.
+
 #include "song/song_buffer.h"
 
 #include "platform/graphics/graphics.h"

@@ -1,3 +1,5 @@
+// The rules by which a CMF file's header is read, shared by the loader and the tools.
+
 #include "song/song_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Small CMF files made in the test, field by field.
+
 #include "tests/cmf_fixture.h"
 
 namespace {

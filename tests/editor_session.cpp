@@ -1,3 +1,5 @@
+// The editor run in the test's own process on a song of the test's own.
+
 #include "tests/editor_session.h"
 
 #include <fstream>

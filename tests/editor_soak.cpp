@@ -1,3 +1,5 @@
+// A long run of random presses over every screen of the editor on one song.
+
 #include "tests/editor_soak.h"
 
 #include <malloc.h>

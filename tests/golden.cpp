@@ -1,3 +1,5 @@
+// Goldens: files under tests/golden/ that a test's output must equal.
+
 #include "tests/golden.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Screens as PNG files for the tests, and the golden-screen check.
+
 #include "tests/png_support.h"
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// Runs the real program or a tool as its own process.
+
 #include "tests/run_binary.h"
 
 #include <fcntl.h>

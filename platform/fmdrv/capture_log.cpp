@@ -1,3 +1,5 @@
+// The driver's captures, opl.log and fmdrv.log.
+
 #include "platform/fmdrv/capture_log.h"
 
 #include <cerrno>

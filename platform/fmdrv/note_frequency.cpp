@@ -1,3 +1,5 @@
+// Key numbers to the chip's block and F-number.
+
 #include "platform/fmdrv/note_frequency.h"
 
 #include <algorithm>

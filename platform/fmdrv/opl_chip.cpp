@@ -1,3 +1,5 @@
+// The emulated OPL2 under the driver, with its clock in output samples.
+
 #include "platform/fmdrv/opl_chip.h"
 
 #include <adplug/nemuopl.h>

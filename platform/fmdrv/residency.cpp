@@ -1,3 +1,5 @@
+// The FM driver made resident: its segment, signature and interrupt vector.
+
 #include "platform/fmdrv/residency.h"
 
 #include "platform/fmdrv/resident_driver.h"

@@ -1,3 +1,5 @@
+// The CMF music block read from machine memory, one timer tick at a time.
+
 #include "platform/fmdrv/sequencer.h"
 
 #include "platform/machine/memory.h"

@@ -1,3 +1,5 @@
+// Instrument records as the driver reads them, and its 16 built-in timbres.
+
 #include "platform/fmdrv/timbres.h"
 
 #include "platform/machine/memory.h"

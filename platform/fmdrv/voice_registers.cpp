@@ -1,3 +1,5 @@
+// A voice's settings written to the chip: slots, timbre registers, level and frequency.
+
 #include "platform/fmdrv/voice_registers.h"
 
 namespace fmdrv {

@@ -1,3 +1,5 @@
+// The driver's voices: MIDI channels on the chip's nine voices, with allocation and drums.
+
 #include "platform/fmdrv/voices.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The graphics layer: the 640 x 480 screen of 16 colours and its drawing operations.
+
 #include "platform/graphics/graphics.h"
 
 #include <algorithm>

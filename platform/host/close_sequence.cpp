@@ -1,3 +1,5 @@
+// The clicks that a closed window sends to end the program the normal way.
+
 #include "platform/host/close_sequence.h"
 
 namespace host {

@@ -1,3 +1,5 @@
+// The headless host: scripted mouse, virtual time and captured output.
+
 #include "platform/host/headless_host.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The machine's current host and its capture folder.
+
 #include "platform/host/host.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Screens as PNG files of palette indices, written and read back.
+
 #include "platform/host/png_file.h"
 
 #include <cstdio>

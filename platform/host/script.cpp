@@ -1,3 +1,5 @@
+// The headless host's input script, read one step per line.
+
 #include "platform/host/script.h"
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// The window host on SDL2: the screen scaled, the pointer, the keyboard and the audio device.
+
 #include "platform/host/sdl_host.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// 16-bit mono PCM WAV files.
+
 #include "platform/host/wav_file.h"
 
 #include <cstdio>

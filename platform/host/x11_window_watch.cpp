@@ -1,3 +1,5 @@
+// The X11 watch that turns a lost window or display into a state the window host reads.
+
 #include "platform/host/x11_window_watch.h"
 
 #ifdef KLANGFORMER_HAVE_X11

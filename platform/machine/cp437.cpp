@@ -1,3 +1,5 @@
+// Code page 437 to UTF-8 and back.
+
 #include "platform/machine/cp437.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// DOS names on the host's files: the 8.3 view of a directory and the resolution of a path.
+
 #include "platform/machine/dos_names.h"
 
 #include <dirent.h>

@@ -1,3 +1,5 @@
+// Software interrupts: the vector table and the services behind it.
+
 #include "platform/machine/interrupts.h"
 
 #include <map>

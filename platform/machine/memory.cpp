@@ -1,3 +1,5 @@
+// The PC's real-mode address space of 1 MiB.
+
 #include "platform/machine/memory.h"
 
 #include <algorithm>

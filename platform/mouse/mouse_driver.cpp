@@ -1,3 +1,5 @@
+// The mouse driver at interrupt 33h, functions 0-3.
+
 #include "platform/mouse/mouse_driver.h"
 
 #include "platform/host/host.h"

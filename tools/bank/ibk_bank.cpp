@@ -1,3 +1,5 @@
+// IBK instrument banks, written and read.
+
 #include "tools/bank/ibk_bank.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The 8.3 file names the bank tool gives a song's instruments.
+
 #include "tools/bank/instrument_names.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Reading a whole input file, regular files only.
+
 #include "tools/common/input_file.h"
 
 #include <fcntl.h>

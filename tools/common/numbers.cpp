@@ -1,3 +1,5 @@
+// Command-line numbers read strictly.
+
 #include "tools/common/numbers.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// A one-line progress bar on standard error, drawn only on a terminal.
+
 #include "tools/common/progress_bar.h"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// An output file written through a temporary file and renamed when complete.
+
 #include "tools/common/safe_output.h"
 
 #include <fcntl.h>

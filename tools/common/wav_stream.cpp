@@ -1,3 +1,5 @@
+// A 16-bit mono PCM WAV written as it is rendered.
+
 #include "tools/common/wav_stream.h"
 
 #include "platform/host/wav_file.h"
