@@ -54,14 +54,9 @@ std::vector<host::ScriptStep> DecodeSessionScript(const uint8_t* data, size_t si
       case 1:
       case 2:
       case 3: {  // a person's click, mostly with the left button
-        step.kind = ScriptStep::kPress;
+        step.kind = ScriptStep::kClick;
         step.buttons = uint16_t((k >> 4) % 8 == 0 ? 1 : (k >> 4) % 8);
-        step.reads = host::kClickReads;
         steps.push_back(step);
-        ScriptStep release;
-        release.kind = ScriptStep::kRelease;
-        release.reads = host::kClickReads;
-        steps.push_back(release);
         break;
       }
       case 4:  // a held press

@@ -158,9 +158,9 @@ TEST(HostScriptTest, BadLinesAreReported) {
   std::vector<std::string> errors;
   auto steps = host::ParseScript("move 1\nfly 2 3\nclick 1 2\nwait -4\nshot\n", errors);
   EXPECT_EQ(errors.size(), 4u);
-  ASSERT_EQ(steps.size(), 2u) << "the click becomes a press and a release";
-  EXPECT_EQ(steps[0].kind, host::ScriptStep::kPress);
-  EXPECT_EQ(steps[1].kind, host::ScriptStep::kRelease);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].kind, host::ScriptStep::kClick);
+  EXPECT_EQ(steps[0].buttons, 1);
 }
 
 }  // namespace

@@ -30,31 +30,35 @@ MouseState HeadlessHost::ReadMouse() {
   }
   if (wait_left_ > 0) {
     --wait_left_;
-    return state_;
+    return state_ = mouse_.Read();
   }
-  // Every step holds for one read, a click's press and release for two
-  // each; a wait holds for its milliseconds.
+  // A click (or a step held for several reads) is seen through before the
+  // next step runs.
+  if (mouse_.Busy()) return state_ = mouse_.Read();
+  // Every other step holds for one read, a press or release for the reads
+  // it names; a wait holds for its milliseconds.
   while (next_step_ < steps_.size()) {
     const ScriptStep& step = steps_[next_step_++];
     switch (step.kind) {
-      case ScriptStep::kMove:
-        state_.x = int16_t(step.x);
-        state_.y = int16_t(step.y);
-        return state_;
+      case ScriptStep::kMove: mouse_.Move(step.x, step.y); return state_ = mouse_.Read();
       case ScriptStep::kPress:
-        state_ = MouseState{step.buttons, int16_t(step.x), int16_t(step.y)};
-        wait_left_ = step.reads - 1;
-        return state_;
+        mouse_.Hold(MouseState{step.buttons, int16_t(step.x), int16_t(step.y)}, step.reads);
+        return state_ = mouse_.Read();
       case ScriptStep::kRelease:
-        state_.buttons = 0;
-        wait_left_ = step.reads - 1;
-        return state_;
-      case ScriptStep::kKeys: dos::PushKeyCodes(step.keys); return state_;
-      case ScriptStep::kShot: TakeShot(step.name); return state_;
+        mouse_.Hold(MouseState{0, state_.x, state_.y}, step.reads);
+        return state_ = mouse_.Read();
+      case ScriptStep::kClick:
+        // A press and its release between two reads, as a host sees a
+        // quick click: the contract makes it a press and a release.
+        mouse_.Change(step.buttons, step.x, step.y);
+        mouse_.Change(0, step.x, step.y);
+        return state_ = mouse_.Read();
+      case ScriptStep::kKeys: dos::PushKeyCodes(step.keys); return state_ = mouse_.Read();
+      case ScriptStep::kShot: TakeShot(step.name); return state_ = mouse_.Read();
       case ScriptStep::kWait:
         if (step.milliseconds == 0) continue;
         wait_left_ = step.milliseconds - 1;
-        return state_;
+        return state_ = mouse_.Read();
       case ScriptStep::kClose: next_step_ = steps_.size(); break;
     }
   }

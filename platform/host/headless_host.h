@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/host/button_queue.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
@@ -43,6 +44,7 @@ class HeadlessHost : public Host {
   int wait_left_ = 0;
   bool closing_ = false;
   CloseSequence close_sequence_;
+  ButtonQueue mouse_;
   MouseState state_;
   bool pointer_visible_ = false;
   AudioSource* source_ = nullptr;

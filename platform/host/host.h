@@ -19,6 +19,24 @@ struct MouseState {
   int16_t y = 0;
 };
 
+// The mouse contract every host keeps (ButtonQueue implements it):
+// - A read reports the buttons and the pointer (screen pixels) as they are,
+//   except that no change of the buttons is lost: the changes are reported
+//   in the order they happened, each new state for kReadsPerButtonState
+//   reads before the next change is reported, however quickly they came.
+//   A click whose press and release both arrive between two reads is a
+//   press for that many reads, then a release for that many.
+// - Buttons that go down together, with none let go in between, are one
+//   state (a chord).
+// - While a state is being reported the pointer stays where the change
+//   happened; otherwise a read reports where the pointer is.
+// - A host that replays a script reports what the script's steps say,
+//   read by read; its clicks keep the contract.
+// Two reads because the program reads a press, then reads again to tell a
+// left click from a chord; a release ends the handling at its first read
+// and is still there for the read that waits for the next press.
+constexpr int kReadsPerButtonState = 2;
+
 // Produces the sound: the resident FM driver implements it. Render is
 // called from the host's audio thread (SDL) or from the mouse read
 // (headless); it must fill frames mono samples.
@@ -37,8 +55,9 @@ class AudioSource {
 // mode's window on and off; opening fails without a display.
 class Host : public gfx::Display {
  public:
-  // The mouse driver's view: pumps events, shows the screen when it
-  // changed, and waits a little when nothing happened.
+  // The mouse driver's view, as the contract above says: pumps events,
+  // shows the screen when it changed, and waits a little when nothing
+  // happened.
   virtual MouseState ReadMouse() = 0;
   virtual void SetPointerVisible(bool visible) = 0;
 

@@ -52,19 +52,11 @@ std::vector<ScriptStep> ParseScript(const std::string& text, std::vector<std::st
       step.y = int(args[1]);
       steps.push_back(step);
     } else if ((verb == "press" || verb == "click") && (args.size() == 2 || args.size() == 3)) {
-      step.kind = ScriptStep::kPress;
+      step.kind = verb == "click" ? ScriptStep::kClick : ScriptStep::kPress;
       step.x = int(args[0]);
       step.y = int(args[1]);
       step.buttons = uint16_t(args.size() == 3 ? args[2] : 1);
-      if (verb == "click") step.reads = kClickReads;
       steps.push_back(step);
-      if (verb == "click") {
-        ScriptStep release = step;
-        release.kind = ScriptStep::kRelease;
-        release.buttons = 0;
-        release.reads = kClickReads;
-        steps.push_back(release);
-      }
     } else if (verb == "release" && args.empty()) {
       step.kind = ScriptStep::kRelease;
       steps.push_back(step);

@@ -23,10 +23,6 @@ namespace {
 constexpr Uint32 kIdleWaitMs = 5;
 constexpr Uint32 kLongIdleWaitMs = 50;
 constexpr int kReadsBeforeLongWait = 40;
-// Reads that see each button state: the editor reads a press, then reads
-// again to tell a left click from a chord; a release ends the handling at
-// its first read and is still there for the read that waits for the next.
-constexpr int kReadsPerState = 2;
 
 // SDL falls back to drivers that show nothing when there is no display;
 // those count as no display unless asked for by name.
@@ -217,8 +213,8 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: closing_ = true; return true;
     case SDL_MOUSEMOTION:
-      pointer_x_ = int16_t(std::clamp(event.motion.x, 0, gfx::kScreenWidth - 1));
-      pointer_y_ = int16_t(std::clamp(event.motion.y, 0, gfx::kScreenHeight - 1));
+      mouse_.Move(std::clamp(event.motion.x, 0, gfx::kScreenWidth - 1),
+                  std::clamp(event.motion.y, 0, gfx::kScreenHeight - 1));
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -227,9 +223,12 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
                      : event.button.button == SDL_BUTTON_RIGHT  ? 2
                      : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                 : 0;
-      uint16_t buttons = pending_.empty() ? state_.buttons : pending_.back().buttons;
-      buttons = event.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit) : uint16_t(buttons & ~bit);
-      QueueButtons(buttons, event.button.x, event.button.y);
+      const int x = std::clamp(event.button.x, 0, gfx::kScreenWidth - 1);
+      const int y = std::clamp(event.button.y, 0, gfx::kScreenHeight - 1);
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        mouse_.Press(bit, x, y);
+      else
+        mouse_.Release(bit, x, y);
       return true;
     }
     case SDL_TEXTINPUT:
@@ -284,35 +283,6 @@ void SdlHost::RunSourceSilently() {
   }
 }
 
-void SdlHost::QueueButtons(uint16_t buttons, int x, int y) {
-  pointer_x_ = int16_t(std::clamp(x, 0, gfx::kScreenWidth - 1));
-  pointer_y_ = int16_t(std::clamp(y, 0, gfx::kScreenHeight - 1));
-  const MouseState next{buttons, pointer_x_, pointer_y_};
-  // Buttons that go down together, with none let go in between, are one
-  // press of them all (a chord), as a read at that moment would see it.
-  if (!pending_.empty() && pending_.back().buttons != 0 &&
-      (buttons & pending_.back().buttons) == pending_.back().buttons) {
-    pending_.back() = next;
-    return;
-  }
-  pending_.push_back(next);
-}
-
-void SdlHost::TakeNextMouseState() {
-  if (hold_reads_ > 0) {
-    --hold_reads_;
-    return;
-  }
-  if (pending_.empty()) {
-    state_.x = pointer_x_;
-    state_.y = pointer_y_;
-    return;
-  }
-  state_ = pending_.front();
-  pending_.pop_front();
-  hold_reads_ = kReadsPerState - 1;
-}
-
 MouseState SdlHost::ReadMouse() {
   RunSourceSilently();
   RestAudioWhenQuiet();
@@ -328,12 +298,12 @@ MouseState SdlHost::ReadMouse() {
       happened = true;
     }
     // States still to be reported count as something happening: no wait.
-    happened |= hold_reads_ > 0 || !pending_.empty();
+    happened |= mouse_.Busy();
     idle_reads_ = happened ? 0 : idle_reads_ + 1;
     Uint32 wait = idle_reads_ > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs;
     if (!happened && !closing_ && SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
   }
-  TakeNextMouseState();
+  state_ = mouse_.Read();
   if (closing_) {
     if (close_sequence_.reads() >= kCloseReadLimit) {
       std::fprintf(stderr, "klangformer: the program did not end after its window was closed\n");

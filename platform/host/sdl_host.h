@@ -6,9 +6,9 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
+#include "platform/host/button_queue.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
 
@@ -55,8 +55,6 @@ class SdlHost : public Host {
   void RestAudioWhenQuiet();
   void RunSourceSilently();
   bool SourceResting();
-  void QueueButtons(uint16_t buttons, int x, int y);
-  void TakeNextMouseState();
   // Handles one event; true when it changed what the program sees.
   bool HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
@@ -75,14 +73,9 @@ class SdlHost : public Host {
   AudioSource* source_ = nullptr;
   Uint64 silent_clock_ms_ = 0;
   std::vector<int16_t> discard_;
-  // What the program sees, and the button changes it has still to see:
-  // each state is reported for kReadsPerState reads at least, so a click
-  // whose press and release arrive together is still a press and a release.
+  // What the program sees, and the button changes it has still to see.
+  ButtonQueue mouse_;
   MouseState state_;
-  std::deque<MouseState> pending_;
-  int hold_reads_ = 0;
-  int16_t pointer_x_ = 0;
-  int16_t pointer_y_ = 0;
   bool pointer_visible_ = false;
   bool closing_ = false;
   int idle_reads_ = 0;
