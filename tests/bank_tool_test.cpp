@@ -136,6 +136,71 @@ TEST_F(ToolBankTest, ListDecodesEveryField) {
     EXPECT_NE(json.output.find(part), std::string::npos) << part << "\n" << json.output;
 }
 
+TEST_F(ToolBankTest, OutputsWithTheLongestNamesAFolderTakes) {
+  WriteSong("SMALL.CMF", 2);
+  std::vector<unsigned char> sbi = {0x53, 0x42, 0x49, 0x1A};
+  sbi.resize(52, 0);
+  WriteFileBytes(Path("x.sbi"), sbi);
+  std::string accented;  // two bytes a letter: the temporary name is cut between letters
+  for (int i = 0; i < 125; ++i) accented += "\xC3\xA4";
+  for (const std::string& name : {std::string(248, 'b') + ".cmf", std::string(251, 'c') + ".cmf", accented + ".cmf"}) {
+    ASSERT_LE(name.size(), 255u);
+    ProgramRun run = Bank({"import", "SMALL.CMF", "1", "x.sbi", "-o", name});
+    EXPECT_EQ(run.exit_code, 0) << name.size() << " bytes: " << run.errors;
+    ProgramRun again = Bank({"import", name, "2", "x.sbi", "--in-place"});
+    EXPECT_EQ(again.exit_code, 0) << name.size() << " bytes: " << again.errors;
+    EXPECT_EQ(ReadFileBytes(Path(name)).size(), ReadFileBytes(Path("SMALL.CMF")).size()) << name.size() << " bytes";
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(directory_)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left.size(), 5u) << "no temporary file stays";
+}
+
+TEST_F(ToolBankTest, InPlaceThroughALinkReplacesTheSongWhereItLies) {
+  fs::create_directory(Path("music"));
+  WriteSong("music/SONG.CMF", 2);
+  fs::create_symlink("music/SONG.CMF", Path("link.cmf"));
+  fs::create_symlink("link.cmf", Path("link2.cmf"));  // a link to a link
+  std::vector<unsigned char> sbi = {0x53, 0x42, 0x49, 0x1A};
+  sbi.resize(36, 0);
+  sbi.resize(52, 0xEE);
+  WriteFileBytes(Path("new.sbi"), sbi);
+  fs::permissions(Path("music/SONG.CMF"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ProgramRun run = Bank({"import", "link2.cmf", "2", "new.sbi", "--in-place"});
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.output.find("link2.cmf: instrument 2 taken from new.sbi"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::is_symlink(Path("link.cmf")));
+  EXPECT_TRUE(fs::is_symlink(Path("link2.cmf")));
+  EXPECT_EQ(fs::read_symlink(Path("link.cmf")), "music/SONG.CMF");
+  const auto song = ReadFileBytes(Path("music/SONG.CMF"));
+  ASSERT_GE(song.size(), 0x38u + 14);
+  EXPECT_EQ(song[0x38], 0xEE) << "the song the link names took the sound";
+  EXPECT_EQ(fs::status(Path("music/SONG.CMF")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("music")), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 4);
+}
+
+TEST_F(ToolBankTest, TheJsonListingOfAnyFileNameIsValidUtf8) {
+  struct Name {
+    std::string file, json;
+  };
+  const Name names[] = {
+      {"\xFF\xFE.cmf", "\"\\ufffd\\ufffd.cmf\""},
+      {"caf\xC3\xA9.cmf", "\"caf\xC3\xA9.cmf\""},
+      {"\xED\xA0\x80.cmf", "\"\\ufffd\\ufffd\\ufffd.cmf\""},  // a surrogate is no character
+      {"\xC0\xAF.cmf", "\"\\ufffd\\ufffd.cmf\""},             // nor an overlong '/'
+      {"\xE2\x82.cmf", "\"\\ufffd\\ufffd.cmf\""},             // a sequence cut short
+      {"a\"b\\c\x01.cmf", "\"a\\\"b\\\\c\\u0001.cmf\""},
+  };
+  for (const Name& name : names) {
+    WriteSong(name.file, 1);
+    ProgramRun run = Bank({"list", name.file, "--json"});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.output.substr(0, 9 + name.json.size()), "{\"file\": " + name.json) << run.output.substr(0, 40);
+  }
+}
+
 TEST(ToolVersions, BothToolsSayTheProjectsVersion) {
   const std::string directory = MakeTemporaryDirectory();
   for (const auto& [binary, name] :

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
+#include "tools/common/safe_output.h"
 
 namespace {
 
@@ -33,6 +38,7 @@ struct Case {
   int exit_code;
   const char* says;
   int file_size_blocks = 0;  // ulimit -f: a disk that is full after so many 512-byte blocks
+  bool full_output = false;  // standard output on /dev/full
 };
 
 class ToolFailures : public ::testing::TestWithParam<Case> {
@@ -44,6 +50,9 @@ class ToolFailures : public ::testing::TestWithParam<Case> {
     // A note that lasts a few seconds, so that a render has something to write.
     song.music = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x7F, 0x82, 0x2C, 0x90, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
     Write("SONG.CMF", BuildCmf(song));
+    CmfFixture big;  // its listing is far more than stdio's buffer
+    for (int k = 0; k < 128; ++k) big.instruments.push_back(NumberedInstrument(k));
+    Write("BIG.CMF", BuildCmf(big));
     auto short_song = BuildCmf(song);
     short_song.resize(0x28 + 20);
     Write("SHORT.CMF", short_song);
@@ -72,9 +81,10 @@ class ToolFailures : public ::testing::TestWithParam<Case> {
   }
   ProgramRun Run(const Case& c) {
     const std::string binary = std::string(c.tool) == "render" ? KLANGFORMER_RENDER : KLANGFORMER_BANK;
-    if (!c.file_size_blocks) return RunBinary(binary, c.arguments, directory_, {});
-    std::vector<std::string> shell = {
-        "-c", "ulimit -f " + std::to_string(c.file_size_blocks) + " && exec \"$0\" \"$@\"", binary};
+    if (!c.file_size_blocks && !c.full_output) return RunBinary(binary, c.arguments, directory_, {});
+    const std::string limit = c.file_size_blocks ? "ulimit -f " + std::to_string(c.file_size_blocks) + " && " : "";
+    std::vector<std::string> shell = {"-c", limit + "exec \"$0\" \"$@\"" + (c.full_output ? " >/dev/full" : ""),
+                                      binary};
     shell.insert(shell.end(), c.arguments.begin(), c.arguments.end());
     return RunBinary("/bin/sh", shell, directory_, {});
   }
@@ -124,6 +134,16 @@ const Case kWriteFailures[] = {
      "old.wav: Permission denied"},
     {"import to a missing folder", "bank", {"import", "SONG.CMF", "1", "GOOD.sbi", "-o", "no/OUT.CMF"}, 1,
      "no/OUT.CMF: No such file or directory"},
+    {"log is the WAV by another name", "render", {"SONG.CMF", "x.wav", "--opl-log", "./x.wav"}, 1,
+     "./x.wav: is also the WAV output"},
+    {"log is the existing WAV by another name", "render", {"SONG.CMF", "old.ibk", "--opl-log", "folder/../old.ibk"}, 1,
+     "folder/../old.ibk: is also the WAV output"},
+    {"a long listing on a full disk", "bank", {"list", "BIG.CMF"}, 1, "standard output: No space left on device", 0, true},
+    {"a long JSON listing on a full disk", "bank", {"list", "BIG.CMF", "--json"}, 1,
+     "standard output: No space left on device", 0, true},
+    {"a short listing on a full disk", "bank", {"list", "SONG.CMF"}, 1, "standard output: No space left on device", 0, true},
+    {"help on a full disk", "render", {"--help"}, 1, "standard output: No space left on device", 0, true},
+    {"the version on a full disk", "bank", {"--version"}, 1, "standard output: No space left on device", 0, true},
 };
 
 const Case kHostileInputs[] = {
@@ -143,6 +163,14 @@ const Case kHostileInputs[] = {
     {"--seconds inf", "render", {"SONG.CMF", "o.wav", "--seconds", "inf"}, 2, "--seconds: not a number"},
     {"--seconds abc", "render", {"SONG.CMF", "o.wav", "--seconds", "abc"}, 2, "--seconds: not a number"},
     {"--seconds -1", "render", {"SONG.CMF", "o.wav", "--seconds", "-1"}, 2, "--seconds: not a number"},
+    {"--seconds in hexadecimal", "render", {"SONG.CMF", "o.wav", "--seconds", "0x10"}, 2, "--seconds: not a number"},
+    {"--seconds as a hexadecimal float", "render", {"SONG.CMF", "o.wav", "--seconds", "0x1p4"}, 2, "--seconds: not a number"},
+    {"--seconds with an exponent", "render", {"SONG.CMF", "o.wav", "--seconds", "1e-5"}, 2, "--seconds: not a number"},
+    {"--seconds with two points", "render", {"SONG.CMF", "o.wav", "--seconds", "1.2.3"}, 2, "--seconds: not a number"},
+    {"--seconds shorter than a sample", "render", {"SONG.CMF", "o.wav", "--seconds", "0.00001"}, 2,
+     "--seconds: shorter than one sample at 48000 samples per second"},
+    {"--seconds shorter than a sample at 8000", "render", {"SONG.CMF", "o.wav", "--rate", "8000", "--seconds", "0.0001"},
+     2, "--seconds: shorter than one sample at 8000"},
     {"--rate 48000x", "render", {"SONG.CMF", "o.wav", "--rate", "48000x"}, 2, "--rate: not a whole number"},
     {"--rate 1e9", "render", {"SONG.CMF", "o.wav", "--rate", "1000000000"}, 2, "--rate: not a whole number"},
     {"--note 128", "render", {"SONG.CMF", "o.wav", "--instrument", "1", "--note", "128"}, 2, "--note: not a whole number"},
@@ -176,6 +204,35 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, ToolFailures, ::testing::ValuesIn(kWriteFailures), CaseName);
 INSTANTIATE_TEST_SUITE_P(HostileInputs, ToolFailures, ::testing::ValuesIn(kHostileInputs), CaseName);
+
+// A signal while outputs are pending (an extract of 128 instruments holds
+// 128): every temporary file goes, those already renamed stay, and the tool
+// still ends by that signal.
+TEST(ToolFailuresSignals, EveryPendingTemporaryFileIsRemoved) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    const std::string directory = MakeTemporaryDirectory();
+    EXPECT_EXIT(
+        {
+          for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, SIG_DFL);
+          std::vector<std::unique_ptr<tools::SafeOutput>> outputs;
+          for (int i = 0; i < 150; ++i) {
+            outputs.push_back(std::make_unique<tools::SafeOutput>());
+            if (!outputs.back()->Open(directory + "/inst" + std::to_string(i) + ".sbi", {}).empty()) std::_Exit(3);
+          }
+          for (int i = 0; i < 150; i += 10) outputs[size_t(i)]->Commit();
+          for (int i = 1; i < 150; i += 10) outputs[size_t(i)]->Discard();
+          raise(signal_number);
+          std::_Exit(4);
+        },
+        ::testing::KilledBySignal(signal_number), "");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(directory)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left.size(), 15u) << strsignal(signal_number) << ": " << (left.empty() ? "" : left.back());
+    for (const std::string& name : left) EXPECT_NE(name[0], '.') << strsignal(signal_number) << ": " << name;
+    fs::remove_all(directory);
+  }
+}
 
 // The damaged files that other players keep as crash inputs.
 TEST(ToolFailuresCorpus, HostileCorpusSongsAreRefusedByBothTools) {

@@ -16,6 +16,7 @@
 #include "tools/common/input_file.h"
 #include "tools/common/numbers.h"
 #include "tools/common/safe_output.h"
+#include "tools/common/standard_output.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ int ListCommand(const Arguments& arguments) {
   SongFile song;
   if (std::string error = LoadSongFile(positional[0], song); !error.empty()) return Failure(error);
   const std::string text = Given(given, "--json") ? ListingJson(positional[0], song) : ListingText(positional[0], song);
-  std::fputs(text.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : Failure(std::string("standard output: ") + std::strerror(errno));
+  if (std::string error = tools::WriteStandardOutput(text); !error.empty()) return Failure(error);
+  return 0;
 }
 
 int ExtractCommand(const Arguments& arguments) {
@@ -201,8 +202,11 @@ int ImportCommand(const Arguments& arguments) {
 
   tools::SafeOutput output;
   if (in_place) {
-    // The song itself is the target; only the SBI may not be it.
-    if (std::string error = output.Open(song_path, {sbi_path}); !error.empty()) return Failure(error);
+    // The song itself is the target; only the SBI may not be it. A song
+    // reached through a link is replaced where it lies, the link kept.
+    std::string song_file;
+    if (std::string error = tools::FileBehindLinks(song_path, song_file); !error.empty()) return Failure(error);
+    if (std::string error = output.Open(song_file, {sbi_path}); !error.empty()) return Failure(error);
   } else {
     if (tools::SameFile(out_path, song_path))
       return Failure(out_path + ": is the song itself (--in-place replaces it)");
@@ -219,6 +223,7 @@ int ImportCommand(const Arguments& arguments) {
   TakeSbiInstrument(song, int(number - 1), sbi);
   output.Write(song.bytes);
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
-  std::printf("%s: instrument %ld taken from %s\n", output.target().c_str(), number, sbi_path.c_str());
+  std::printf("%s: instrument %ld taken from %s\n", in_place ? song_path.c_str() : out_path.c_str(), number,
+              sbi_path.c_str());
   return 0;
 }

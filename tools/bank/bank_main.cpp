@@ -7,6 +7,7 @@
 
 #include "klangformer_version.h"
 #include "tools/bank/bank_commands.h"
+#include "tools/common/standard_output.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   // Past a file size limit a write fails (and is reported) instead of
   // killing the tool with its temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
+  tools::CheckStandardOutputAtExit("klangformer-bank");
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "song/instrument_fields.h"
+#include "tools/common/json_string.h"
 
 namespace {
 
@@ -18,23 +19,6 @@ std::string Hex(const uint8_t* record) {
     text += byte;
   }
   return text;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
 }
 
 std::string OperatorText(const uint8_t* record, int op) {
@@ -78,7 +62,7 @@ std::string ListingText(const std::string& file_name, const SongFile& song) {
 }
 
 std::string ListingJson(const std::string& file_name, const SongFile& song) {
-  std::string text = "{\"file\": " + JsonString(file_name) +
+  std::string text = "{\"file\": " + tools::JsonString(file_name) +
                      ", \"instrument_count\": " + std::to_string(song.instrument_count) +
                      ", \"ticks_per_second\": " + std::to_string(song.ticks_per_second) +
                      ", \"instrument_offset\": " + std::to_string(song.instrument_offset) +

@@ -16,6 +16,22 @@ bool StartsLikeANumber(const std::string& text) {
          (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '+' || text[0] == '.');
 }
 
+// Digits with at most one point among them, after an optional sign: no
+// exponent, no hexadecimal, nothing strtod would take beyond that.
+bool IsPlainDecimal(const std::string& text) {
+  size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(text[i])))
+      digits = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digits;
+}
+
 }  // namespace
 
 bool ParseInteger(const std::string& text, long low, long high, long& value) {
@@ -29,7 +45,7 @@ bool ParseInteger(const std::string& text, long low, long high, long& value) {
 }
 
 bool ParseDecimal(const std::string& text, double low, double high, double& value) {
-  if (!StartsLikeANumber(text)) return false;
+  if (!StartsLikeANumber(text) || !IsPlainDecimal(text)) return false;
   errno = 0;
   char* end = nullptr;
   const double parsed = std::strtod(text.c_str(), &end);

@@ -1,5 +1,6 @@
 // Command-line numbers read strictly: the whole text must be the number,
-// finite and inside its range ("nan", "inf", "abc", "48000x" are refused).
+// in plain decimal digits and inside its range ("nan", "inf", "abc",
+// "48000x", "0x10", "1e-5" are refused).
 #pragma once
 
 #include <string>

@@ -3,12 +3,14 @@
 #include "tools/common/safe_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace tools {
@@ -22,38 +24,90 @@ std::string Folder(const std::string& path) {
 
 std::string Reason(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
-// The temporary files of this process not yet renamed or removed.
-std::vector<SafeOutput*>& OpenOutputs() {
-  static std::vector<SafeOutput*> outputs;
-  return outputs;
+// "." + base + ".XXXXXX" for mkstemp, with base cut (at a character's
+// start) where the whole would be longer than the folder takes: the name
+// of a long target must not make its temporary file fail.
+std::string TemporaryName(const std::string& folder, const std::string& base) {
+  const std::string suffix = ".XXXXXX";
+  long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = NAME_MAX;
+  size_t keep = base.size();
+  if (1 + keep + suffix.size() > size_t(most)) {
+    keep = size_t(std::max(long(1), most - 1 - long(suffix.size())));
+    // Not inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
+    while (keep > 1 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+  }
+  return "." + base.substr(0, keep) + suffix;
 }
-const char* temporary_paths[8] = {};
+
+// The temporary files of this process not yet renamed or removed, as a
+// list the signal handler can walk: it is changed only with the handled
+// signals blocked, and each entry's path stays as it is while listed.
+struct Pending {
+  SafeOutput* output;
+  const char* path;
+  Pending* next;
+};
+Pending* volatile pending = nullptr;
+
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Blocks the handled signals while it lives.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : kHandledSignals) sigaddset(&held, s);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 void RemoveTemporariesAndDie(int signal_number) {
-  for (const char* path : temporary_paths)
-    if (path) unlink(path);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  for (Pending* p = pending; p; p = p->next) unlink(p->path);
+  // Ends the way the signal would have ended the tool.
+  signal(signal_number, SIG_DFL);
+  sigset_t own;
+  sigemptyset(&own);
+  sigaddset(&own, signal_number);
+  sigprocmask(SIG_UNBLOCK, &own, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
 }
 
 void Register(SafeOutput* output, const char* path) {
-  OpenOutputs().push_back(output);
-  for (const char*& slot : temporary_paths)
-    if (!slot) {
-      slot = path;
-      break;
-    }
   static bool handlers = false;
+  SignalsHeld held;
+  pending = new Pending{output, path, pending};
   if (handlers) return;
   handlers = true;
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, RemoveTemporariesAndDie);
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporariesAndDie;
+  sigemptyset(&action.sa_mask);
+  for (int s : kHandledSignals) sigaddset(&action.sa_mask, s);
+  for (int s : kHandledSignals) {
+    // A signal the caller's parent ignores (nohup, a background job) stays ignored.
+    struct sigaction old {};
+    sigaction(s, nullptr, &old);
+    if (old.sa_handler != SIG_IGN) sigaction(s, &action, nullptr);
+  }
 }
 
-void Unregister(SafeOutput* output, const char* path) {
-  auto& outputs = OpenOutputs();
-  outputs.erase(std::remove(outputs.begin(), outputs.end(), output), outputs.end());
-  for (const char*& slot : temporary_paths)
-    if (slot == path) slot = nullptr;
+void Unregister(SafeOutput* output) {
+  SignalsHeld held;
+  for (Pending* volatile* link = &pending; *link; link = &(*link)->next)
+    if ((*link)->output == output) {
+      Pending* gone = *link;
+      *link = gone->next;
+      delete gone;
+      return;
+    }
 }
 
 }  // namespace
@@ -62,6 +116,30 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool SameTarget(const std::string& a, const std::string& b) {
+  if (SameFile(a, b)) return true;
+  struct stat sa {
+  }, sb{};
+  if (stat(a.c_str(), &sa) == 0 || stat(b.c_str(), &sb) == 0) return false;  // one exists, the other not
+  const size_t slash_a = a.rfind('/'), slash_b = b.rfind('/');
+  const std::string base_a = slash_a == std::string::npos ? a : a.substr(slash_a + 1);
+  const std::string base_b = slash_b == std::string::npos ? b : b.substr(slash_b + 1);
+  return base_a == base_b && SameFile(Folder(a), Folder(b));
+}
+
+std::string FileBehindLinks(const std::string& path, std::string& file) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    file = path;
+    return "";
+  }
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return Reason(path, errno);
+  file = resolved;
+  std::free(resolved);
+  return "";
 }
 
 SafeOutput::~SafeOutput() { Discard(); }
@@ -86,7 +164,7 @@ std::string SafeOutput::Open(const std::string& target, const std::vector<std::s
   const size_t slash = target.rfind('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.empty()) return Reason(target, EISDIR);
-  std::string pattern = folder + "/." + base + ".XXXXXX";
+  std::string pattern = folder + "/" + TemporaryName(folder, base);
   const int fd = mkstemp(pattern.data());
   if (fd < 0) return Reason(target, errno);
   // mkstemp makes the file 0600; a new output gets the usual mode.
@@ -147,7 +225,7 @@ std::string SafeOutput::Commit() {
     Discard();
     return Reason(target_, error);
   }
-  Unregister(this, temporary_.c_str());
+  Unregister(this);
   temporary_.clear();
   complete_ = false;
   return "";
@@ -157,16 +235,15 @@ void SafeOutput::Discard() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
   if (!temporary_.empty()) {
+    Unregister(this);
     unlink(temporary_.c_str());
-    Unregister(this, temporary_.c_str());
   }
   temporary_.clear();
   complete_ = false;
 }
 
 void DiscardOpenOutputs() {
-  const std::vector<SafeOutput*> outputs = OpenOutputs();
-  for (SafeOutput* output : outputs) output->Discard();
+  while (pending) pending->output->Discard();
 }
 
 }  // namespace tools

@@ -51,10 +51,21 @@ class SafeOutput {
 
 // Removes the temporary files of every output not yet committed: for a
 // tool that ends early with std::exit, where no destructor runs. Also done
-// on SIGINT, SIGTERM and SIGHUP once an output is open.
+// on SIGINT, SIGTERM, SIGHUP and SIGQUIT once an output is open, however
+// many are open.
 void DiscardOpenOutputs();
 
 // True when a and b name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
+
+// True when outputs a and b would replace the same file: the same existing
+// file, or, where neither exists yet, the same name in the same folder
+// ("x.wav" and "./x.wav").
+bool SameTarget(const std::string& a, const std::string& b);
+
+// The file that path names once every link is followed (path itself when it
+// is not a link), for replacing the file and not the link. Returns an empty
+// text or "PATH: reason".
+std::string FileBehindLinks(const std::string& path, std::string& file);
 
 }  // namespace tools

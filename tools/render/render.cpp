@@ -22,6 +22,7 @@
 #include "tools/common/numbers.h"
 #include "tools/common/progress_bar.h"
 #include "tools/common/safe_output.h"
+#include "tools/common/standard_output.h"
 #include "tools/common/wav_stream.h"
 
 namespace {
@@ -124,6 +125,8 @@ Options ParseOptions(int argc, char** argv) {
   o.song = positional[0];
   o.wav = positional[1];
   if (o.seconds < 0) o.seconds = o.audition_instrument ? kNoteSeconds : kSongSeconds;
+  if (uint64_t(o.seconds * double(o.rate)) == 0)
+    UsageError("--seconds: shorter than one sample at " + std::to_string(o.rate) + " samples per second");
   return o;
 }
 
@@ -168,15 +171,16 @@ int main(int argc, char** argv) {
   // A write past a file size limit fails with EFBIG instead of killing us,
   // so that the temporary file is removed and the reason reported.
   std::signal(SIGXFSZ, SIG_IGN);
+  tools::CheckStandardOutputAtExit("klangformer-render");
   const Options o = ParseOptions(argc, argv);
 
   // Outputs first: a bad path fails before any work is done.
   std::vector<std::string> inputs{o.song};
   for (const Replacement& r : o.with) inputs.push_back(r.sbi);
   tools::SafeOutput wav, log;
+  if (!o.opl_log.empty() && tools::SameTarget(o.opl_log, o.wav)) Fail(o.opl_log + ": is also the WAV output");
   if (std::string error = wav.Open(o.wav, inputs); !error.empty()) Fail(error);
   if (!o.opl_log.empty()) {
-    if (o.opl_log == o.wav) Fail(o.opl_log + ": is also the WAV output");
     if (std::string error = log.Open(o.opl_log, inputs); !error.empty()) Fail(error);
   }
 
