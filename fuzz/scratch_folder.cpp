@@ -29,8 +29,8 @@ struct Folder {
 }  // namespace
 
 const std::string& ScratchFolder() {
-  static const Folder folder;
-  return folder.path;
+  static const Folder kFolder;
+  return kFolder.path;
 }
 
 InScratchFolder::InScratchFolder() : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {

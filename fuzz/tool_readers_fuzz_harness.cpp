@@ -125,15 +125,15 @@ SongFile FullSong() {
 void ReadAsSbi(const std::vector<uint8_t>& bytes) {
   const std::string error = CheckSbiFile(bytes);
   if (!error.empty()) return CheckRefusal(error);
-  static const SongFile full = FullSong();
+  static const SongFile kFullSong = FullSong();
   // The instrument the SBI goes into: chosen by the byte behind the record.
   const int index = bytes.size() > size_t(kSbiRecordSize) ? bytes[kSbiRecordSize] % kMaxInstruments : 0;
-  SongFile song = full;
+  SongFile song = kFullSong;
   TakeSbiInstrument(song, index, bytes);
   const uint32_t at = InstrumentAt(song, index);
   for (uint32_t i = 0; i < song.bytes.size(); ++i) {
     const bool taken = i >= at && i < at + kTravellingInstrumentBytes;
-    const uint8_t expected = taken ? bytes[kSbiInstrumentStart + (i - at)] : full.bytes[i];
+    const uint8_t expected = taken ? bytes[kSbiInstrumentStart + (i - at)] : kFullSong.bytes[i];
     if (song.bytes[i] != expected) Broken("the import changed a byte it does not take:", std::to_string(i));
   }
 }

@@ -60,13 +60,13 @@ class EditorLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetTestMachine();
-    mouse.Install();
+    mouse_.Install();
   }
-  FakeMouse mouse;
+  FakeMouse mouse_;
 };
 
 TEST_F(EditorLoopTest, MouseServicesLoadTheFunctionAndReadTheRegisters) {
-  mouse.readings = {{5, 639, 479}, {0, -3, 12}};
+  mouse_.readings = {{5, 639, 479}, {0, -3, 12}};
   EXPECT_EQ(MouseReset(), 0xFFFF);
   MouseShow();
   MouseHide();
@@ -80,7 +80,7 @@ TEST_F(EditorLoopTest, MouseServicesLoadTheFunctionAndReadTheRegisters) {
   EXPECT_EQ(buttons, 0);
   EXPECT_EQ(x, -3);
   EXPECT_EQ(y, 12);
-  EXPECT_EQ(mouse.Functions(), (std::vector<uint16_t>{0, 1, 2, 3, 3}));
+  EXPECT_EQ(mouse_.Functions(), (std::vector<uint16_t>{0, 1, 2, 3, 3}));
 }
 
 TEST_F(EditorLoopTest, EntryDrawsTheInstrumentWhileThePointerIsHidden) {
@@ -93,7 +93,7 @@ TEST_F(EditorLoopTest, EntryDrawsTheInstrumentWhileThePointerIsHidden) {
   last_note = 60;
   test_enabled = kTestOn;
   // A press on Exit, held, then let go: the editor ends after the release.
-  mouse.readings = {{0, 1, 1}, {0, 1, 1}, {2, 600, 466}, {2, 601, 200}, {0, 302, 200}};
+  mouse_.readings = {{0, 1, 1}, {0, 1, 1}, {2, 600, 466}, {2, 601, 200}, {0, 302, 200}};
 
   EditorLoop(instrument, 2);
 
@@ -109,10 +109,10 @@ TEST_F(EditorLoopTest, EntryDrawsTheInstrumentWhileThePointerIsHidden) {
 
   // Hide, show, reads until the press, hide and show around its handling,
   // then reads until the release.
-  EXPECT_EQ(mouse.Functions(), (std::vector<uint16_t>{2, 1, 3, 3, 3, 2, 1, 3, 3}));
+  EXPECT_EQ(mouse_.Functions(), (std::vector<uint16_t>{2, 1, 3, 3, 3, 2, 1, 3, 3}));
   // The entry drew everything between its hide and show.
-  EXPECT_LT(mouse.calls[0].screen_version, mouse.calls[1].screen_version);
-  EXPECT_EQ(mouse.calls[1].screen_version, mouse.calls[2].screen_version);
+  EXPECT_LT(mouse_.calls[0].screen_version, mouse_.calls[1].screen_version);
+  EXPECT_EQ(mouse_.calls[1].screen_version, mouse_.calls[2].screen_version);
 
   // The screen is the editor screen with the instrument shown in full.
   gfx::Screen shown = gfx::Pixels();

@@ -53,28 +53,28 @@ class ResidentDriverAudition : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetTestMachine();
-    h.PlaceSong({SineRecord(), SineRecord()}, AuditionStream(69, 1));
-    h.Call(fmdrv::kSetClockRate, kDivisor96);
+    h_.PlaceSong({SineRecord(), SineRecord()}, AuditionStream(69, 1));
+    h_.Call(fmdrv::kSetClockRate, kDivisor96);
   }
-  DriverHarness h;
+  DriverHarness h_;
 };
 
 TEST_F(ResidentDriverAudition, RegisterWritesOfOneNoteMatchTheGolden) {
   const std::string actual_path = (std::filesystem::temp_directory_path() / "fmdrv_one_note_opl.log").string();
-  ASSERT_TRUE(h.driver.StartCapture(actual_path, ""));
-  h.Render(100);
-  h.Play();
-  h.RenderUntilEnd(kRate * 3);
-  EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "the stream ended the music by itself";
-  std::vector<int16_t> tail = h.Render(10);
+  ASSERT_TRUE(h_.driver.StartCapture(actual_path, ""));
+  h_.Render(100);
+  h_.Play();
+  h_.RenderUntilEnd(kRate * 3);
+  EXPECT_EQ(h_.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "the stream ended the music by itself";
+  std::vector<int16_t> tail = h_.Render(10);
   const std::string actual = ReadText(actual_path);
 
   EXPECT_TRUE(test::TextMatchesGolden("fmdrv_one_note.log", actual)) << "actual log in " << actual_path;
 }
 
 TEST_F(ResidentDriverAudition, NoteSixtyNineSoundsAtTheDriversA) {
-  h.Play();
-  const std::vector<int16_t> s = h.Render(kRate);  // the note lasts 128 ticks, 1.33 s
+  h_.Play();
+  const std::vector<int16_t> s = h_.Render(kRate);  // the note lasts 128 ticks, 1.33 s
   // 577 × 49716 / 2^16 = 437.7 Hz: the driver's A, about 9 cents flat.
   const double hz = MeasureFrequency(s, kRate / 10, kRate);
   EXPECT_NEAR(hz, 440.0, 4.4) << "within 1 %";
@@ -83,10 +83,10 @@ TEST_F(ResidentDriverAudition, NoteSixtyNineSoundsAtTheDriversA) {
 }
 
 TEST_F(ResidentDriverAudition, SilentSoonAfterKeyOffWithAFastRelease) {
-  h.Play();
+  h_.Play();
   const uint64_t key_off = TickSample(0, 1 + 127, kDivisor96);
-  const std::vector<int16_t> s = h.Render(int(key_off) + kRate / 2);
-  const auto b0 = h.WritesTo(0xB0);
+  const std::vector<int16_t> s = h_.Render(int(key_off) + kRate / 2);
+  const auto b0 = h_.WritesTo(0xB0);
   ASSERT_GE(b0.size(), 3u);
   EXPECT_EQ(b0[2].sample, key_off) << "the note ends 127 ticks after it began";
   EXPECT_GT(PeakIn(s, key_off - kRate / 10, key_off), 2000) << "sounding until key-off";
@@ -95,10 +95,10 @@ TEST_F(ResidentDriverAudition, SilentSoonAfterKeyOffWithAFastRelease) {
 }
 
 TEST_F(ResidentDriverAudition, StopCutsTheNoteShort) {
-  h.Play();
-  std::vector<int16_t> s = h.Render(kRate / 4);
-  EXPECT_EQ(h.Call(fmdrv::kStopMusic), 0);
-  const std::vector<int16_t> after = h.Render(kRate / 4);
+  h_.Play();
+  std::vector<int16_t> s = h_.Render(kRate / 4);
+  EXPECT_EQ(h_.Call(fmdrv::kStopMusic), 0);
+  const std::vector<int16_t> after = h_.Render(kRate / 4);
   EXPECT_GT(PeakIn(s, kRate / 8, s.size()), 2000);
   EXPECT_LT(PeakIn(after, kRate / 50, after.size()), 16);
 }
@@ -110,17 +110,17 @@ namespace {
 // A silent, idle chip is not run (an editor waiting for the mouse costs no
 // processor time), but never while something could still sound.
 TEST_F(ResidentDriverAudition, TheChipRestsOnlyWhenNothingCanSound) {
-  EXPECT_FALSE(h.driver.chip().resting()) << "the reset was just written";
-  h.Render(kRate / 5);
-  EXPECT_TRUE(h.driver.chip().resting()) << "idle after reset";
-  const uint64_t start = h.driver.chip().sample_position();
-  h.Play();
-  EXPECT_FALSE(h.driver.chip().resting()) << "a write wakes it";
+  EXPECT_FALSE(h_.driver.chip().resting()) << "the reset was just written";
+  h_.Render(kRate / 5);
+  EXPECT_TRUE(h_.driver.chip().resting()) << "idle after reset";
+  const uint64_t start = h_.driver.chip().sample_position();
+  h_.Play();
+  EXPECT_FALSE(h_.driver.chip().resting()) << "a write wakes it";
   const uint64_t key_off = TickSample(start, 1 + 127, kDivisor96);
-  h.Render(int(key_off - start) - 10);
-  EXPECT_FALSE(h.driver.chip().resting()) << "a key is down";
-  const std::vector<int16_t> tail = h.Render(kRate / 2);
-  EXPECT_TRUE(h.driver.chip().resting()) << "released and silent";
+  h_.Render(int(key_off - start) - 10);
+  EXPECT_FALSE(h_.driver.chip().resting()) << "a key is down";
+  const std::vector<int16_t> tail = h_.Render(kRate / 2);
+  EXPECT_TRUE(h_.driver.chip().resting()) << "released and silent";
   EXPECT_GT(PeakIn(tail, 0, 20), 2000) << "the note still sounded up to its end";
 
   // A keyed-on voice whose attack never rises is silent but not at rest.

@@ -17,40 +17,40 @@ namespace {
 class ResidentDriverFunctions : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetTestMachine(); }
-  DriverHarness h;
+  DriverHarness h_;
 };
 
 TEST_F(ResidentDriverFunctions, AnswersOfPlayStopAndUnknownFunctions) {
-  h.PlaceSong({SineRecord()}, AuditionStream(69, 0));
-  EXPECT_EQ(h.Call(fmdrv::kGetVersion), fmdrv::kVersion);
-  EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "stop when nothing plays";
-  EXPECT_EQ(h.Play(), 0);
-  EXPECT_EQ(h.Play(), fmdrv::kAlreadyPlaying) << "play while playing";
-  EXPECT_EQ(h.Call(fmdrv::kStopMusic), 0);
-  EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying);
-  for (uint16_t bx : {9, 10, 0x80, 0xFFFF}) EXPECT_EQ(h.Call(bx, 0x1234), fmdrv::kUnknownFunction) << bx;
-  EXPECT_EQ(h.Call(fmdrv::kResetDriver), 0);
+  h_.PlaceSong({SineRecord()}, AuditionStream(69, 0));
+  EXPECT_EQ(h_.Call(fmdrv::kGetVersion), fmdrv::kVersion);
+  EXPECT_EQ(h_.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "stop when nothing plays";
+  EXPECT_EQ(h_.Play(), 0);
+  EXPECT_EQ(h_.Play(), fmdrv::kAlreadyPlaying) << "play while playing";
+  EXPECT_EQ(h_.Call(fmdrv::kStopMusic), 0);
+  EXPECT_EQ(h_.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying);
+  for (uint16_t bx : {9, 10, 0x80, 0xFFFF}) EXPECT_EQ(h_.Call(bx, 0x1234), fmdrv::kUnknownFunction) << bx;
+  EXPECT_EQ(h_.Call(fmdrv::kResetDriver), 0);
 }
 
 TEST_F(ResidentDriverFunctions, StatusByteFollowsPlayMarkerAndEnd) {
   machine::PokeByte(kStatusSegment, kStatusOffset, 0x55);
   // Marker 66h = 07h after the note, then the end of the music.
   std::vector<uint8_t> music = {0x00, 0x90, 0x45, 0x40, 0x05, 0xB0, 0x66, 0x07, 0x05, 0xFF, 0x2F, 0x00};
-  h.PlaceSong({SineRecord()}, music);
-  EXPECT_EQ(h.Status(), 0) << "function 1 clears the byte";
-  h.Play();
-  EXPECT_EQ(h.Status(), 0xFF);
-  h.Render(int(TickSample(0, 6, fmdrv::kDefaultDivisor)));
-  EXPECT_EQ(h.Status(), 0x07);
-  h.RenderUntilEnd(kRate);
-  EXPECT_FALSE(h.driver.playing());
-  EXPECT_EQ(h.Status(), 0) << "the end of the music clears it";
+  h_.PlaceSong({SineRecord()}, music);
+  EXPECT_EQ(h_.Status(), 0) << "function 1 clears the byte";
+  h_.Play();
+  EXPECT_EQ(h_.Status(), 0xFF);
+  h_.Render(int(TickSample(0, 6, fmdrv::kDefaultDivisor)));
+  EXPECT_EQ(h_.Status(), 0x07);
+  h_.RenderUntilEnd(kRate);
+  EXPECT_FALSE(h_.driver.playing());
+  EXPECT_EQ(h_.Status(), 0) << "the end of the music clears it";
 }
 
 TEST_F(ResidentDriverFunctions, ResetStateRegisters) {
-  h.Call(fmdrv::kResetDriver);
+  h_.Call(fmdrv::kResetDriver);
   std::map<uint16_t, uint8_t> last;
-  for (const Write& w : h.writes) last[w.reg] = w.value;
+  for (const Write& w : h_.writes) last[w.reg] = w.value;
   const std::pair<uint16_t, uint8_t> expected[] = {
       {0x01, 0x20},
       {0x08, 0x00},
@@ -79,22 +79,22 @@ TEST_F(ResidentDriverFunctions, ResetStateRegisters) {
   };
   for (auto [reg, value] : expected) EXPECT_EQ(last.at(reg), value) << std::hex << reg;
   for (int v = 0; v < 9; ++v) EXPECT_EQ(last.at(0xB0 + v) & 0x20, 0) << "voice " << v << " keyed off";
-  EXPECT_EQ(h.driver.divisor(), fmdrv::kDefaultDivisor);
-  for (const Write& w : h.writes) EXPECT_LT(w.reg, 0x100) << "second register set untouched";
+  EXPECT_EQ(h_.driver.divisor(), fmdrv::kDefaultDivisor);
+  for (const Write& w : h_.writes) EXPECT_LT(w.reg, 0x100) << "second register set untouched";
 }
 
 TEST_F(ResidentDriverFunctions, StopKeysOffEveryVoiceAndClearsDrums) {
   // Rhythm mode, a bass drum hit and two melodic notes that keep sounding.
   std::vector<uint8_t> music = {0x00, 0xB0, 0x67, 0x01, 0x00, 0x9B, 0x30, 0x7F, 0x00, 0x90,
                                 0x40, 0x7F, 0x00, 0x91, 0x43, 0x7F, 0x7F, 0xFF, 0x2F, 0x00};
-  h.PlaceSong({SineRecord()}, music);
-  h.Play();
-  h.Render(int(TickSample(0, 1, fmdrv::kDefaultDivisor)));
-  ASSERT_EQ(h.driver.chip().Shadow(0xBD), 0xF0);
-  EXPECT_EQ(h.Call(fmdrv::kStopMusic), 0);
-  EXPECT_EQ(h.driver.chip().Shadow(0xBD) & 0x1F, 0);
-  for (int v = 0; v < 9; ++v) EXPECT_EQ(h.driver.chip().Shadow(uint8_t(0xB0 + v)) & 0x20, 0) << v;
-  EXPECT_EQ(h.Status(), 0);
+  h_.PlaceSong({SineRecord()}, music);
+  h_.Play();
+  h_.Render(int(TickSample(0, 1, fmdrv::kDefaultDivisor)));
+  ASSERT_EQ(h_.driver.chip().Shadow(0xBD), 0xF0);
+  EXPECT_EQ(h_.Call(fmdrv::kStopMusic), 0);
+  EXPECT_EQ(h_.driver.chip().Shadow(0xBD) & 0x1F, 0);
+  for (int v = 0; v < 9; ++v) EXPECT_EQ(h_.driver.chip().Shadow(uint8_t(0xB0 + v)) & 0x20, 0) << v;
+  EXPECT_EQ(h_.Status(), 0);
 }
 
 TEST_F(ResidentDriverFunctions, InstalledDriverAnswersThroughItsInterrupt) {

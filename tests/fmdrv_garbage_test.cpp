@@ -19,9 +19,9 @@ class ResidentDriverGarbage : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetTestMachine(); }
   void ExpectOnlyFirstRegisterSet() {
-    for (const Write& w : h.writes) ASSERT_LT(w.reg, 0x100);
+    for (const Write& w : h_.writes) ASSERT_LT(w.reg, 0x100);
   }
-  DriverHarness h;
+  DriverHarness h_;
 };
 
 TEST_F(ResidentDriverGarbage, RandomBytesPlayWithoutHanging) {
@@ -32,11 +32,11 @@ TEST_F(ResidentDriverGarbage, RandomBytesPlayWithoutHanging) {
     std::vector<Record> records(3, Record(16));
     for (auto& r : records)
       for (auto& b : r) b = uint8_t(random());
-    h.Call(fmdrv::kStopMusic);
-    h.PlaceSong(records, music);
-    h.Call(fmdrv::kSetClockRate, uint16_t(random()));
-    h.Play();
-    h.Render(kRate / 4);
+    h_.Call(fmdrv::kStopMusic);
+    h_.PlaceSong(records, music);
+    h_.Call(fmdrv::kSetClockRate, uint16_t(random()));
+    h_.Play();
+    h_.Render(kRate / 4);
   }
   ExpectOnlyFirstRegisterSet();
 }
@@ -45,12 +45,12 @@ TEST_F(ResidentDriverGarbage, TruncatedAuditionStreamsEndOrWait) {
   const std::vector<uint8_t> stream = AuditionStream(60, 0);
   for (size_t cut = 0; cut < stream.size(); ++cut) {
     SCOPED_TRACE(cut);
-    h.Call(fmdrv::kStopMusic);
+    h_.Call(fmdrv::kStopMusic);
     machine::ClearMemory();
     // Behind the cut, memory holds zeros: delta 0, running status, no hang.
-    h.PlaceSong({SineRecord()}, std::vector<uint8_t>(stream.begin(), stream.begin() + long(cut)));
-    h.Play();
-    h.Render(kRate / 10);
+    h_.PlaceSong({SineRecord()}, std::vector<uint8_t>(stream.begin(), stream.begin() + long(cut)));
+    h_.Play();
+    h_.Render(kRate / 10);
   }
 }
 
@@ -61,12 +61,12 @@ TEST_F(ResidentDriverGarbage, AGroupWithoutEndRunsBoundedPerTick) {
   for (int i = 0; i < 10000; ++i) music.insert(music.end(), {0xA0, 0x10, 0x10, 0x00});
   music.insert(music.end(), {0xFF, 0x2F, 0x00});
   ASSERT_LT(kMusicOffset + music.size(), 0x10000u);
-  h.PlaceSong({SineRecord()}, music);
-  h.Play();
-  h.Render(int(TickSample(0, 2, fmdrv::kDefaultDivisor)));
-  EXPECT_TRUE(h.driver.playing()) << "8192 events after two ticks";
-  h.Render(int(TickSample(0, 3, fmdrv::kDefaultDivisor) - TickSample(0, 2, fmdrv::kDefaultDivisor)));
-  EXPECT_FALSE(h.driver.playing()) << "the rest and the end at the third";
+  h_.PlaceSong({SineRecord()}, music);
+  h_.Play();
+  h_.Render(int(TickSample(0, 2, fmdrv::kDefaultDivisor)));
+  EXPECT_TRUE(h_.driver.playing()) << "8192 events after two ticks";
+  h_.Render(int(TickSample(0, 3, fmdrv::kDefaultDivisor) - TickSample(0, 2, fmdrv::kDefaultDivisor)));
+  EXPECT_FALSE(h_.driver.playing()) << "the rest and the end at the third";
 }
 
 TEST_F(ResidentDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
@@ -74,12 +74,12 @@ TEST_F(ResidentDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
   const uint32_t start = machine::kMemorySize - 8;
   const uint8_t music[] = {0x00, 0x90, 0x40, 0x40, 0x00, 0xFF, 0x01, 0x7F};
   for (int i = 0; i < 8; ++i) machine::WriteByte(start + uint32_t(i), music[i]);
-  h.Call(fmdrv::kSetStatusByte, kStatusOffset, 0, kStatusSegment);
-  EXPECT_EQ(h.Call(fmdrv::kPlayMusic, 0xFFF8, 0, 0xF000), 0);
-  h.RenderUntilEnd(kRate);
-  EXPECT_FALSE(h.driver.playing());
-  EXPECT_EQ(h.Status(), 0);
-  EXPECT_EQ(h.driver.chip().Shadow(0xB0) & 0x20, 0) << "keyed off as by stop";
+  h_.Call(fmdrv::kSetStatusByte, kStatusOffset, 0, kStatusSegment);
+  EXPECT_EQ(h_.Call(fmdrv::kPlayMusic, 0xFFF8, 0, 0xF000), 0);
+  h_.RenderUntilEnd(kRate);
+  EXPECT_FALSE(h_.driver.playing());
+  EXPECT_EQ(h_.Status(), 0);
+  EXPECT_EQ(h_.driver.chip().Shadow(0xB0) & 0x20, 0) << "keyed off as by stop";
 }
 
 TEST_F(ResidentDriverGarbage, DamagedCorpusSongsPlayAsTheirHeadersSay) {
@@ -89,10 +89,10 @@ TEST_F(ResidentDriverGarbage, DamagedCorpusSongsPlayAsTheirHeadersSay) {
     SCOPED_TRACE(entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    h.Call(fmdrv::kStopMusic);
+    h_.Call(fmdrv::kStopMusic);
     machine::ClearMemory();
-    PlaceAndStartCmf(h.driver, bytes);
-    h.Render(kRate);
+    PlaceAndStartCmf(h_.driver, bytes);
+    h_.Render(kRate);
   }
   ExpectOnlyFirstRegisterSet();
 }

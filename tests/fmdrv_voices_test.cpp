@@ -46,13 +46,13 @@ class ResidentDriverVoices : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetTestMachine(); }
   void PlayFor(const std::vector<Record>& records, const std::vector<uint8_t>& music, int ticks) {
-    h.PlaceSong(records, music);
-    h.Play();
-    h.writes.clear();
-    h.Render(int(TickSample(0, uint64_t(ticks), fmdrv::kDefaultDivisor)));
+    h_.PlaceSong(records, music);
+    h_.Play();
+    h_.writes.clear();
+    h_.Render(int(TickSample(0, uint64_t(ticks), fmdrv::kDefaultDivisor)));
   }
-  uint8_t Reg(uint8_t r) { return h.driver.chip().Shadow(r); }
-  DriverHarness h;
+  uint8_t Reg(uint8_t r) { return h_.driver.chip().Shadow(r); }
+  DriverHarness h_;
 };
 
 Record Timbre(uint8_t tag) {
@@ -70,7 +70,7 @@ TEST_F(ResidentDriverVoices, RhythmModeDrumsSetTheirBitsAndOperators) {
       {11, 0x10, 0x10, 6}, {12, 0x08, 0x14, 7}, {13, 0x04, 0x12, 8}, {14, 0x02, 0x15, 8}, {15, 0x01, 0x11, 7}};
   for (const Drum& d : drums) {
     SCOPED_TRACE(int(d.channel));
-    h.Call(fmdrv::kResetDriver);
+    h_.Call(fmdrv::kResetDriver);
     const uint8_t on = uint8_t(0x90 | d.channel), program = uint8_t(0xC0 | d.channel);
     // Rhythm on, program 1 (the record tagged 33h), a hit of key 48 at velocity 127.
     PlayFor(
@@ -84,7 +84,7 @@ TEST_F(ResidentDriverVoices, RhythmModeDrumsSetTheirBitsAndOperators) {
     EXPECT_EQ(Reg(uint8_t(0x40 + level_slot)), d.channel == 11 ? 1 : fmdrv::ScaledLevel(0x33, 127));
     EXPECT_EQ(Reg(uint8_t(0xA0 + d.freq_voice)), 343 & 0xFF);
     EXPECT_EQ(Reg(uint8_t(0xB0 + d.freq_voice)), (3 << 2) | (343 >> 8)) << "frequency without key-on";
-    h.Render(int(TickSample(0, 17, fmdrv::kDefaultDivisor) - TickSample(0, 1, fmdrv::kDefaultDivisor)));
+    h_.Render(int(TickSample(0, 17, fmdrv::kDefaultDivisor) - TickSample(0, 1, fmdrv::kDefaultDivisor)));
     EXPECT_EQ(Reg(0xBD), 0xE0) << "note off clears the bit";
   }
 }
@@ -105,7 +105,7 @@ TEST_F(ResidentDriverVoices, ProgramChangeReloadsSoundingVoices) {
   EXPECT_EQ(Reg(0x20), 0x33) << "program 5 mod 3 = record 2, reloaded at once";
   EXPECT_EQ(Reg(0x21), 0x33);
   int reloads = 0;
-  for (const Write& w : h.writes) reloads += (w.reg == 0x20 || w.reg == 0x21) && w.value == 0x33;
+  for (const Write& w : h_.writes) reloads += (w.reg == 0x20 || w.reg == 0x21) && w.value == 0x33;
   EXPECT_EQ(reloads, 2) << "each sounding voice once";
 }
 
@@ -117,7 +117,7 @@ TEST_F(ResidentDriverVoices, VoiceReloadsOnlyForANewChannelOrProgram) {
            0xC1, 0x01, 0x00, 0x91, 50,   0x40, 0x01, 0xC0, 0x01, 0x00, 0x90, 60,   0x40, 0x40, 0xFF, 0x2F, 0x00},
           6);
   std::vector<std::pair<uint16_t, uint8_t>> loads;  // (register, value) of every 20h-group write
-  for (const Write& w : h.writes)
+  for (const Write& w : h_.writes)
     if (w.reg >= 0x20 && w.reg <= 0x35 && (w.reg & 7) < 6) loads.push_back({w.reg, w.value});
   const std::vector<std::pair<uint16_t, uint8_t>> expected = {
       {0x20, 0x11}, {0x23, 0x21},  // voice 0 for channel 0
@@ -134,14 +134,14 @@ TEST_F(ResidentDriverVoices, TheOldestNoteIsCutWhenAllVoicesSound) {
   PlayFor({SineRecord()}, music, 11);
   // The tenth note takes voice 0, whose note (key 40) started first.
   EXPECT_EQ(Reg(0xA0), fmdrv::FrequencyOfKey(49).fnumber & 0xFF);
-  const auto b0 = h.WritesTo(0xB0);
+  const auto b0 = h_.WritesTo(0xB0);
   ASSERT_GE(b0.size(), 3u);
   EXPECT_FALSE(b0[b0.size() - 2].value & 0x20) << "keyed off before it is taken";
   EXPECT_TRUE(b0.back().value & 0x20);
 }
 
 TEST_F(ResidentDriverVoices, TransposeShiftsAndClampsKeys) {
-  h.Call(fmdrv::kTranspose, uint16_t(-12));
+  h_.Call(fmdrv::kTranspose, uint16_t(-12));
   PlayFor({SineRecord()}, {0x00, 0x90, 69, 0x40, 0x00, 0x91, 5, 0x40, 0x40, 0xFF, 0x2F, 0x00}, 1);
   EXPECT_EQ(Reg(0xB0), 0x20 | (3 << 2) | (577 >> 8)) << "A an octave down";
   EXPECT_EQ(Reg(0xA1), 343 & 0xFF) << "key 5 − 12 clamps to key 0";
@@ -153,7 +153,7 @@ TEST_F(ResidentDriverVoices, TransposeControllersRetuneSoundingNotes) {
           3);
   EXPECT_EQ(Reg(0xA0), 585 & 0xFF);
   EXPECT_TRUE(Reg(0xB0) & 0x20) << "still sounding";
-  h.Render(int(TickSample(0, 5, fmdrv::kDefaultDivisor) - TickSample(0, 3, fmdrv::kDefaultDivisor)));
+  h_.Render(int(TickSample(0, 5, fmdrv::kDefaultDivisor) - TickSample(0, 3, fmdrv::kDefaultDivisor)));
   EXPECT_EQ(Reg(0xA0), fmdrv::FrequencyOfPitch(69 * 64 - 16).fnumber & 0xFF);
 }
 

@@ -24,7 +24,7 @@ std::array<uint16_t, kStepsPerOctave> MakeOctaveTable() {
   return table;
 }
 
-const std::array<uint16_t, kStepsPerOctave> octave_table = MakeOctaveTable();
+const std::array<uint16_t, kStepsPerOctave> kOctaveTable = MakeOctaveTable();
 
 }  // namespace
 
@@ -33,7 +33,7 @@ NoteFrequency FrequencyOfPitch(int pitch64) {
   const int octave = pitch64 / kStepsPerOctave;
   NoteFrequency f;
   f.block = uint8_t(std::clamp(octave - 1, 0, 7));
-  f.fnumber = octave_table[pitch64 % kStepsPerOctave];
+  f.fnumber = kOctaveTable[pitch64 % kStepsPerOctave];
   return f;
 }
 

@@ -27,12 +27,12 @@ int FindGlyph(char32_t unicode) {
 // The rows of code page 437 character `code`; built once, blank where the
 // font has no glyph for it.
 const uint8_t* GlyphRows(uint8_t code) {
-  static const std::array<int, 256> glyph_of_code = [] {
+  static const std::array<int, 256> kGlyphOfCode = [] {
     std::array<int, 256> table{};
     for (int c = 0; c < 256; ++c) table[size_t(c)] = FindGlyph(machine::Cp437ToUnicode(uint8_t(c)));
     return table;
   }();
-  int glyph = glyph_of_code[code];
+  int glyph = kGlyphOfCode[code];
   if (glyph < 0 || glyph >= fontdata::kVga8Bitmap.glyph_count) return kBlankGlyph.data();
   return fontdata::kVga8Bitmap.glyphs[glyph];
 }
