@@ -16,8 +16,8 @@ endif()
 set(KLANGFORMER_FONT_DIR "${CMAKE_BINARY_DIR}/generated/fonts")
 file(MAKE_DIRECTORY "${KLANGFORMER_FONT_DIR}")
 
-add_executable(psf_to_cpp "${CMAKE_SOURCE_DIR}/tools/fontgen/psf_to_cpp.cpp")
-add_executable(jhf_to_cpp "${CMAKE_SOURCE_DIR}/tools/fontgen/jhf_to_cpp.cpp")
+klangformer_native_tool(psf_to_cpp "${CMAKE_SOURCE_DIR}/tools/fontgen/psf_to_cpp.cpp")
+klangformer_native_tool(jhf_to_cpp "${CMAKE_SOURCE_DIR}/tools/fontgen/jhf_to_cpp.cpp")
 
 set(KLANGFORMER_FONT_SOURCES "")
 
@@ -31,8 +31,8 @@ add_custom_command(
   VERBATIM)
 add_custom_command(
   OUTPUT "${KLANGFORMER_FONT_DIR}/vga8_font.cpp"
-  COMMAND psf_to_cpp "${_psf}" kVga8Bitmap "${KLANGFORMER_FONT_DIR}/vga8_font.cpp"
-  DEPENDS psf_to_cpp "${_psf}"
+  COMMAND ${psf_to_cpp_COMMAND} "${_psf}" kVga8Bitmap "${KLANGFORMER_FONT_DIR}/vga8_font.cpp"
+  DEPENDS ${psf_to_cpp_DEPENDS} "${_psf}"
   COMMENT "Generating the 8 x 8 bitmap font"
   VERBATIM)
 list(APPEND KLANGFORMER_FONT_SOURCES "${KLANGFORMER_FONT_DIR}/vga8_font.cpp")
@@ -54,8 +54,8 @@ foreach(_entry IN LISTS _stroke_fonts)
   endif()
   add_custom_command(
     OUTPUT "${KLANGFORMER_FONT_DIR}/${_output}"
-    COMMAND jhf_to_cpp "${_input}" ${_symbol} "${KLANGFORMER_FONT_DIR}/${_output}"
-    DEPENDS jhf_to_cpp "${_input}"
+    COMMAND ${jhf_to_cpp_COMMAND} "${_input}" ${_symbol} "${KLANGFORMER_FONT_DIR}/${_output}"
+    DEPENDS ${jhf_to_cpp_DEPENDS} "${_input}"
     COMMENT "Generating the stroked font ${_symbol} from ${_file}"
     VERBATIM)
   list(APPEND KLANGFORMER_FONT_SOURCES "${KLANGFORMER_FONT_DIR}/${_output}")

@@ -10,7 +10,11 @@
 
 #include "platform/host/headless_host.h"
 #include "platform/host/script.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web_host.h"
+#else
 #include "platform/host/sdl_host.h"
+#endif
 #include "platform/machine/dos.h"
 #include "platform/machine_reset.h"
 #include "platform/settings.h"
@@ -24,7 +28,12 @@ namespace {
 }
 
 std::unique_ptr<host::Host> MakeHost(const Settings& settings) {
+  // The window is the desktop's, or in a web page the page's canvas.
+#ifdef __EMSCRIPTEN__
+  if (settings.host == Settings::HostKind::kWindow) return std::make_unique<host::WebHost>();
+#else
   if (settings.host == Settings::HostKind::kWindow) return std::make_unique<host::SdlHost>();
+#endif
   std::vector<host::ScriptStep> steps;
   if (!settings.script_path.empty()) {
     std::ifstream in(settings.script_path);

@@ -1,0 +1,34 @@
+# The OPL core of the web build: the same Nuked OPL3 core and CNemuopl
+# wrapper that Debian's libadplug links, compiled from Debian's adplug
+# source package, so that the page sounds exactly as the desktop does.
+# scripts/fetch-adplug-source takes the package through a private apt
+# setup at configure time; KLANGFORMER_ADPLUG_SOURCE names an unpacked
+# copy instead.
+
+set(KLANGFORMER_ADPLUG_SOURCE "${CMAKE_BINARY_DIR}/adplug-source"
+    CACHE PATH "Debian's adplug source package, unpacked (fetched when absent)")
+if(NOT EXISTS "${KLANGFORMER_ADPLUG_SOURCE}/src/nukedopl.c")
+  message(STATUS "Fetching Debian's adplug source package into ${KLANGFORMER_ADPLUG_SOURCE}")
+  execute_process(
+    COMMAND "${CMAKE_SOURCE_DIR}/scripts/fetch-adplug-source" "${KLANGFORMER_ADPLUG_SOURCE}"
+    RESULT_VARIABLE _fetched)
+  if(NOT _fetched EQUAL 0)
+    message(FATAL_ERROR "Could not fetch Debian's adplug source package (scripts/fetch-adplug-source)")
+  endif()
+endif()
+
+# The machine includes <adplug/nemuopl.h>, as with the installed library.
+set(_opl_include "${CMAKE_BINARY_DIR}/include/adplug-source")
+file(MAKE_DIRECTORY "${_opl_include}")
+file(CREATE_LINK "${KLANGFORMER_ADPLUG_SOURCE}/src" "${_opl_include}/adplug" SYMBOLIC)
+
+add_library(klangformer_opl_core STATIC
+  "${KLANGFORMER_ADPLUG_SOURCE}/src/nukedopl.c"
+  "${KLANGFORMER_ADPLUG_SOURCE}/src/nemuopl.cpp")
+target_include_directories(klangformer_opl_core SYSTEM PUBLIC "${_opl_include}")
+# Compiled as the package has it; its warnings are not ours to mend.
+target_compile_options(klangformer_opl_core PRIVATE -w)
+
+# Its licence goes beside the page.
+set(KLANGFORMER_OPL_CORE_LICENCE "${KLANGFORMER_ADPLUG_SOURCE}/COPYING")
+set(KLANGFORMER_OPL_CORE_COPYRIGHT "${KLANGFORMER_ADPLUG_SOURCE}/debian/copyright")
