@@ -133,6 +133,36 @@ TEST_F(ResidentDriverAudition, TheChipRestsOnlyWhenNothingCanSound) {
   slow.Play();
   slow.Render(kRate / 2);
   EXPECT_FALSE(slow.driver.chip().resting());
+  EXPECT_FALSE(slow.driver.Resting());
+}
+
+// What hosts and the render tool ask: once the sound rests, nothing but
+// exact silence follows until the next call, and it rests within a tenth
+// of a second of the last audible sample once the music is over.
+TEST_F(ResidentDriverAudition, TheSoundRestsOnceItHasDiedAwayAndOnlySilenceFollows) {
+  h_.Render(kRate / 5);
+  EXPECT_TRUE(h_.driver.Resting()) << "idle after reset";
+  h_.Play();
+  EXPECT_FALSE(h_.driver.Resting()) << "the note was started";
+  constexpr int kBlock = kRate / 1000;
+  int64_t last_audible = -1, rested_at = -1;
+  for (int64_t at = 0; at < kRate * 3; at += kBlock) {
+    const bool resting_before = h_.driver.Resting();
+    const std::vector<int16_t> block = h_.Render(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+      if (resting_before) {
+        ASSERT_EQ(block[size_t(i)], 0) << "a resting driver sounded at sample " << at + i;
+      }
+      if (std::abs(block[size_t(i)]) > fmdrv::kSilenceLevel) last_audible = at + i;
+    }
+    if (h_.driver.playing()) {
+      EXPECT_FALSE(h_.driver.Resting()) << "music runs at sample " << at;
+    }
+    if (rested_at < 0 && h_.driver.Resting()) rested_at = at + kBlock;
+  }
+  ASSERT_GT(last_audible, 0) << "the note sounded";
+  ASSERT_GT(rested_at, 0) << "the sound came to rest";
+  EXPECT_LE(rested_at - last_audible, kRate / 10 + kBlock);
 }
 
 }  // namespace

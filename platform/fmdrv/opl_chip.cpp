@@ -10,7 +10,6 @@
 namespace fmdrv {
 namespace {
 constexpr int kChunkFrames = 1024;
-constexpr int kSilenceLevel = 2;
 }  // namespace
 
 OplChip::OplChip(int rate) : rate_(rate), core_(std::make_unique<CNemuopl>(rate)), stereo_(kChunkFrames * 2) {
@@ -49,7 +48,6 @@ void OplChip::Generate(int16_t* samples, int frames) {
     // In OPL2 mode left and right are the same; the left side is the mono output.
     for (int i = 0; i < n; ++i) {
       samples[i] = stereo_[2 * i];
-      // A released voice fades to a last flicker of one or two steps.
       silent_run_ = std::abs(samples[i]) <= kSilenceLevel ? silent_run_ + 1 : 0;
     }
     samples += n;

@@ -15,6 +15,10 @@ namespace fmdrv {
 // Told of every register write: output sample index, register, value.
 using RegisterListener = std::function<void(uint64_t sample, uint16_t reg, uint8_t value)>;
 
+// A released voice fades to a last flicker of one or two steps: that much
+// counts as silence.
+constexpr int kSilenceLevel = 2;
+
 class OplChip {
  public:
   explicit OplChip(int rate);
@@ -36,9 +40,12 @@ class OplChip {
   // Off: Generate gives silence and only moves the clock (register logs
   // and note checks need the writes, not the sound).
   void set_sounding(bool on) { sounding_ = on; }
-  // At rest: nothing keyed on and a tenth of a second of silence since the
-  // last write. The core is then not run (a waiting editor costs no
-  // processor time); the next write wakes it.
+  // At rest: nothing keyed on and a tenth of a second of silence (no
+  // sample beyond kSilenceLevel) since the last write. The core is then not
+  // run and gives exact zeros (a waiting editor costs no processor time);
+  // the next write wakes it. This is the one rule for when the sound has
+  // died away: the driver's Resting and through it the hosts and the
+  // render tool ask it.
   bool resting() const { return resting_; }
 
  private:
@@ -47,7 +54,7 @@ class OplChip {
   bool sounding_ = true;
   bool NothingKeyedOn() const;
   bool resting_ = false;
-  uint64_t silent_run_ = 0;  // zero samples in a row since the last write
+  uint64_t silent_run_ = 0;  // silent samples in a row since the last write
   std::unique_ptr<CNemuopl> core_;
   std::vector<int16_t> stereo_;
   uint8_t shadow_[256] = {};

@@ -49,18 +49,11 @@ void ResidentDriver::Stop() {
   status_.Write(0);
 }
 
-bool ResidentDriver::Resting() const { return !sequencer_.playing() && silent_run_ >= uint64_t(chip_.rate() / 10); }
-
-// The samples of this render that were silence, counted from its end back.
-void ResidentDriver::CountSilence(const int16_t* samples, int frames) {
-  int silent = 0;
-  while (silent < frames && samples[frames - 1 - silent] == 0) ++silent;
-  silent_run_ = silent == frames ? silent_run_ + uint64_t(frames) : uint64_t(silent);
-}
+// The chip says when its sound has died away; with no music running,
+// nothing writes to it before the program's next call.
+bool ResidentDriver::Resting() const { return !sequencer_.playing() && chip_.resting(); }
 
 void ResidentDriver::Render(int16_t* samples, int frames) {
-  int16_t* const start = samples;
-  const int total = frames;
   while (frames > 0) {
     // Up to the next timer tick, whose events take effect at its sample.
     const uint64_t until_tick = (timer_period_ - timer_sum_ + kTimerClock - 1) / kTimerClock;
@@ -79,7 +72,6 @@ void ResidentDriver::Render(int16_t* samples, int frames) {
       if (sequencer_.Tick()) Stop();
     }
   }
-  CountSilence(start, total);
   if (capture_) capture_->Flush();
 }
 

@@ -31,7 +31,9 @@ class ResidentDriver : public host::AudioSource {
   uint16_t Call(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0);
   // Advances time by frames output samples, running the timer ticks due.
   void Render(int16_t* samples, int frames) override;
-  // Nothing plays and the output has been silent for a tenth of a second.
+  // The sound rests: no music runs and the chip is at rest (see
+  // OplChip::resting, the one rule for when the sound has died away).
+  // Hosts and tools ask this and decide nothing of their own.
   bool Resting() const override;
 
   bool playing() const { return sequencer_.playing(); }
@@ -51,7 +53,6 @@ class ResidentDriver : public host::AudioSource {
   void Play(machine::Registers& r);
   void Stop();
   void SetDivisor(uint16_t divisor);
-  void CountSilence(const int16_t* samples, int frames);
 
   OplChip chip_;
   Voices voices_;
@@ -64,8 +65,6 @@ class ResidentDriver : public host::AudioSource {
   uint64_t timer_sum_ = 0;
   uint64_t timer_period_ = 0;
   uint64_t ticks_since_play_ = 0;
-  // Output samples in a row that were silence, up to the end of the last render.
-  uint64_t silent_run_ = 0;
 };
 
 }  // namespace fmdrv

@@ -146,7 +146,7 @@ void PlaceSong(const SongFile& song, const Options& o) {
 }
 
 // Whether there is more to render: the song plays on; a note also fades.
-bool GoesOn(fmdrv::ResidentDriver& driver, bool note) { return driver.playing() || (note && !driver.chip().resting()); }
+bool GoesOn(fmdrv::ResidentDriver& driver, bool note) { return note ? !driver.Resting() : driver.playing(); }
 
 // Seconds of music, found by running the sequencer on a silent chip (the
 // chip's sound is what takes the time). Only the progress bar needs it.
