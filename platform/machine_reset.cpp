@@ -5,6 +5,7 @@
 #include "platform/fmdrv/residency.h"
 #include "platform/graphics/display.h"
 #include "platform/graphics/graphics.h"
+#include "platform/host/capture_fault.h"
 #include "platform/machine/dos.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/memory.h"
@@ -15,7 +16,10 @@ namespace machine {
 void ResetMachine(std::unique_ptr<host::Host> host, const Settings& settings) {
   fmdrv::Uninstall();
   gfx::Close();
+  // The old host's captures are written (and any failure reported) as it
+  // is shut down; the new machine starts with no failed capture on record.
   host::SetHost(std::move(host));
+  host::ClearCaptureFaults();
   host::SetCaptureDirectory(settings.capture_directory);
 
   ClearMemory();

@@ -207,4 +207,26 @@ TEST(MachineResetTest, NothingOfTheRunBeforeIsLeft) {
   std::filesystem::remove_all(captures);
 }
 
+// A capture that failed in one machine is reported again by the next one
+// in the same process: the record of failures goes with the reset.
+TEST(MachineResetTest, AFailedCaptureIsReportedAgainByTheNextMachine) {
+  const std::string scratch = MakeTemporaryDirectory();
+  WriteFileBytes(scratch + "/plain", {1});
+  machine::Settings settings = test::BareMachine();
+  settings.capture_directory = scratch + "/plain";  // a file: no capture can go inside
+  for (int machine_number = 1; machine_number <= 2; ++machine_number) {
+    test::ResetTestMachine(Parse("shot a\nshot a\n"), settings);
+    testing::internal::CaptureStderr();
+    host::CurrentHost().ReadMouse();
+    host::CurrentHost().ReadMouse();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "klangformer machine: cannot write the capture " + scratch + "/plain/a.png: Not a directory\n")
+        << "machine " << machine_number << " names the failed shot once";
+  }
+  testing::internal::CaptureStderr();
+  test::ResetTestMachine();  // the old host's audio.wav fails as it is shut down
+  testing::internal::GetCapturedStderr();
+  std::filesystem::remove_all(scratch);
+}
+
 }  // namespace

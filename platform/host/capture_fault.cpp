@@ -15,7 +15,8 @@ namespace {
 // The driver's logs are flushed from the audio thread, screens and sound
 // written from the program's.
 std::mutex fault_mutex;
-// Each capture reported once: written by ReportCaptureFault, under the mutex.
+// Each capture reported once: written by ReportCaptureFault and
+// ClearCaptureFaults, under the mutex.
 std::set<std::string> faulted_paths;
 
 }  // namespace
@@ -27,6 +28,11 @@ void ReportCaptureFault(const std::string& path, int error) {
                error ? std::strerror(error) : "");
   std::fflush(stderr);
   dos::SetFailureExitCode(kCaptureFaultExitCode);
+}
+
+void ClearCaptureFaults() {
+  std::lock_guard<std::mutex> lock(fault_mutex);
+  faulted_paths.clear();
 }
 
 }  // namespace host

@@ -11,5 +11,7 @@ constexpr int kCaptureFaultExitCode = 74;  // sysexits' EX_IOERR
 
 // error is the host's errno of the failing operation (0 when unknown).
 void ReportCaptureFault(const std::string& path, int error);
+// Forgets which captures failed: a new machine reports its own.
+void ClearCaptureFaults();
 
 }  // namespace host
