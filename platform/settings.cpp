@@ -22,10 +22,13 @@ std::optional<unsigned long> WholeNumber(const std::string& text, int base) {
   return value;
 }
 
-// "none", a decimal number, or hexadecimal as 0x90 or 90h.
-std::optional<std::optional<uint8_t>> DriverInterrupt(std::string value) {
-  if (value.empty()) return std::optional<uint8_t>{fmdrv::kDefaultInterrupt};
-  if (value == "none") return std::optional<uint8_t>{};
+// "none", a decimal number, or hexadecimal as 0x90 or 90h; false for
+// anything else. interrupt is empty for "none".
+bool DriverInterrupt(std::string value, std::optional<uint8_t>& interrupt) {
+  interrupt = fmdrv::kDefaultInterrupt;
+  if (value.empty()) return true;
+  interrupt.reset();
+  if (value == "none") return true;
   int base = 10;
   if (value.back() == 'h' || value.back() == 'H') {
     value.pop_back();
@@ -35,8 +38,9 @@ std::optional<std::optional<uint8_t>> DriverInterrupt(std::string value) {
     base = 16;
   }
   auto number = WholeNumber(value, base);
-  if (!number || *number > 255) return std::nullopt;
-  return std::optional<uint8_t>{uint8_t(*number)};
+  if (!number || *number > 255) return false;
+  interrupt = uint8_t(*number);
+  return true;
 }
 
 }  // namespace
@@ -55,10 +59,8 @@ std::optional<std::string> ParseSettings(SettingLookup lookup, Settings& setting
   settings.capture_directory = lookup("KLANGFORMER_CAPTURE");
 
   std::string fmdrv = lookup("KLANGFORMER_FMDRV");
-  auto interrupt = DriverInterrupt(fmdrv);
-  if (!interrupt)
+  if (!DriverInterrupt(fmdrv, settings.fm_driver_interrupt))
     return "KLANGFORMER_FMDRV takes 'none' or an interrupt number 0-255 (80h, 0x80, 128), not '" + fmdrv + "'";
-  settings.fm_driver_interrupt = *interrupt;
 
   std::string mouse = lookup("KLANGFORMER_MOUSE");
   if (mouse == "none") {

@@ -35,7 +35,9 @@ TEST(ToolDemoSongTest, HeaderDescribesInstrumentsAndMusicWhereTheyAre) {
   EXPECT_GT(Word(file, 0x0A), 0);
   for (int text : {0x0E, 0x10, 0x12}) EXPECT_EQ(Word(file, text), 0);
   // Instruments differ from one another; bytes 11-15 are zero.
-  std::set<std::vector<uint8_t>> instruments;
+  // Each held as a string of bytes: a set of byte vectors trips a false
+  // -Wstringop-overread in GCC 12's std::vector comparison.
+  std::set<std::string> instruments;
   for (int k = 0; k < count; ++k) {
     auto start = file.begin() + 0x28 + 16 * k;
     instruments.emplace(start, start + 11);

@@ -2,6 +2,7 @@
 // files, run as the real tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,8 +102,8 @@ std::vector<uint8_t> SecondInstrumentSong() {
 
 TEST_F(ToolRenderTest, WithChangesExactlyTheWritesThatLoadThatInstrument) {
   WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
-  std::vector<unsigned char> sbi = {0x53, 0x42, 0x49, 0x1A};
-  sbi.resize(36, 0);
+  std::vector<unsigned char> sbi(36, 0);
+  std::copy_n("SBI\x1A", 4, sbi.begin());
   for (int i = 0; i < 16; ++i) sbi.push_back(uint8_t(0xC1 + 3 * i));
   WriteFileBytes(directory_ + "/NEW.SBI", sbi);
   ASSERT_EQ(Render({"SONG.CMF", "a.wav", "--opl-log", "plain.log"}).exit_code, 0);

@@ -72,7 +72,7 @@ bool ShortFormOf(const std::string& part, std::string& short_form) {
   if (base.empty() || !AllNameCharacters(base) || !AllNameCharacters(extension)) return false;
   short_form = base.substr(0, kNameLength);
   // A trailing dot means "no extension", as in DOS.
-  if (!extension.empty()) short_form += "." + extension.substr(0, kExtensionLength);
+  if (!extension.empty()) short_form.append(1, '.').append(extension, 0, kExtensionLength);
   return true;
 }
 
@@ -104,7 +104,7 @@ void SplitLastPart(const std::string& dos_path, std::string& directory, std::str
 }
 
 uint16_t ResolveDirectory(const std::string& dos_directory, std::string& host_directory) {
-  host_directory = !dos_directory.empty() && IsSeparator(dos_directory.front()) ? "/" : "";
+  host_directory.assign(!dos_directory.empty() && IsSeparator(dos_directory.front()) ? 1 : 0, '/');
   size_t start = 0;
   while (start < dos_directory.size()) {
     size_t end = start;

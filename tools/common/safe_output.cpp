@@ -37,7 +37,7 @@ std::string TemporaryName(const std::string& folder, const std::string& base) {
     // Not inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
     while (keep > 1 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
   }
-  return "." + base.substr(0, keep) + suffix;
+  return std::string(1, '.').append(base, 0, keep).append(suffix);
 }
 
 // The temporary files of this process not yet renamed or removed, as a
