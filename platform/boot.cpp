@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/host/headless_host.h"
@@ -36,12 +34,10 @@ std::unique_ptr<host::Host> MakeHost(const Settings& settings) {
 #endif
   std::vector<host::ScriptStep> steps;
   if (!settings.script_path.empty()) {
-    std::ifstream in(settings.script_path);
-    if (!in) CannotBoot("cannot read the script " + settings.script_path);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (std::string error = host::ReadScriptFile(settings.script_path, text); !error.empty()) CannotBoot(error);
     std::vector<std::string> errors;
-    steps = host::ParseScript(text.str(), errors);
+    steps = host::ParseScript(text, errors);
     if (!errors.empty()) CannotBoot("script " + settings.script_path + ", " + errors.front());
   }
   return std::make_unique<host::HeadlessHost>(std::move(steps));

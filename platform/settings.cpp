@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace machine {
 namespace {
@@ -80,9 +82,20 @@ std::optional<std::string> ParseSettings(SettingLookup lookup, Settings& setting
   return std::nullopt;
 }
 
+std::optional<std::string> MakeCaptureDirectory(const std::string& directory) {
+  if (directory.empty()) return std::nullopt;
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (std::filesystem::is_directory(directory)) return std::nullopt;
+  if (!error) error = std::make_error_code(std::errc::not_a_directory);
+  return "KLANGFORMER_CAPTURE: cannot create the folder " + directory + ": " + error.message();
+}
+
 Settings ReadSettings() {
   Settings settings;
-  if (auto error = ParseSettings(FromEnvironment, settings)) {
+  std::optional<std::string> error = ParseSettings(FromEnvironment, settings);
+  if (!error) error = MakeCaptureDirectory(settings.capture_directory);
+  if (error) {
     std::fprintf(stderr, "klangformer machine: %s\n", error->c_str());
     std::exit(64);
   }

@@ -2,7 +2,7 @@
 // read once when the machine boots and handed to what they configure.
 //   KLANGFORMER_HOST=headless|window  no window, no sound device, virtual time
 //   KLANGFORMER_SCRIPT=FILE           the headless host's input script
-//   KLANGFORMER_CAPTURE=DIR           where captures go
+//   KLANGFORMER_CAPTURE=DIR           where captures go (made when missing)
 //   KLANGFORMER_FMDRV=none|N          no FM driver, or its interrupt (default 80h)
 //   KLANGFORMER_MOUSE=none            no mouse driver
 //   KLANGFORMER_DOS_MEMORY=N          free conventional memory in paragraphs
@@ -33,7 +33,13 @@ struct Settings {
 // The settings from the environment. A setting with a value it does not
 // take is refused: one line on standard error naming the variable and
 // what it takes, and exit code 64, before anything of the machine starts.
+// A capture folder that does not exist yet is made (with its parents);
+// one that cannot be made is refused the same way.
 Settings ReadSettings();
+
+// Makes the capture folder when missing: the reason when it cannot be
+// made (or is not a folder), else nothing.
+std::optional<std::string> MakeCaptureDirectory(const std::string& directory);
 
 // The same rules on any lookup (tests): the error text of the first bad
 // setting, or nothing.

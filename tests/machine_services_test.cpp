@@ -156,9 +156,16 @@ TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {
 
 TEST(HostScriptTest, BadLinesAreReported) {
   std::vector<std::string> errors;
-  auto steps = host::ParseScript("move 1\nfly 2 3\nclick 1 2\nwait -4\nshot\n", errors);
-  EXPECT_EQ(errors.size(), 4u);
-  ASSERT_EQ(steps.size(), 1u);
+  auto steps = host::ParseScript(
+      "move 1\nfly 2 3\nclick 1 2\nwait -4\nshot\nshot ../../x\nshot a/b\nwait 2147483648\nwait 99999999999999999999\n"
+      "move 4294967306 0\nwait 2147483647\nshot plain.name\n",
+      errors);
+  EXPECT_EQ(errors, (std::vector<std::string>{"line 1: move 1", "line 2: fly 2 3", "line 4: wait -4", "line 5: shot",
+                                              "line 6: shot ../../x", "line 7: shot a/b", "line 8: wait 2147483648",
+                                              "line 9: wait 99999999999999999999", "line 10: move 4294967306 0"}));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[1].milliseconds, 2147483647);
+  EXPECT_EQ(steps[2].name, "plain.name");
   EXPECT_EQ(steps[0].kind, host::ScriptStep::kClick);
   EXPECT_EQ(steps[0].buttons, 1);
 }

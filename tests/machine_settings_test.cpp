@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <map>
 #include <string>
 
+#include "tests/fifo_release.h"
 #include "tests/run_binary.h"
 
 namespace {
@@ -103,6 +107,57 @@ TEST(MachineSettingsTest, TheProgramRefusesABadSettingBeforeItStarts) {
                                       "0-32768, not '") +
                               bad + "'\n");
   }
+}
+
+// A script is a regular file: a named pipe (which would hang the start), a
+// device (which never ends) and a folder are refused with one line, as a
+// bad setting is.
+TEST(MachineSettingsTest, AScriptThatIsNoRegularFileIsRefused) {
+  const std::string directory = MakeTemporaryDirectory();
+  FifoRelease fifo(directory + "/pipe");
+  struct Case {
+    std::string path;
+    std::string kind;
+  } cases[] = {{directory + "/pipe", "a named pipe"}, {"/dev/zero", "a device"}, {directory, "a folder"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ProgramRun run = RunKlangformer({"SONG"}, directory, {{"KLANGFORMER_SCRIPT", c.path}});
+    EXPECT_EQ(run.exit_code, 64);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "klangformer machine: KLANGFORMER_SCRIPT takes a regular file, and " + c.path + " is " + c.kind + "\n");
+  }
+  EXPECT_FALSE(fifo.released()) << "the start waited on the pipe";
+  ProgramRun missing = RunKlangformer({"SONG"}, directory, {{"KLANGFORMER_SCRIPT", directory + "/none"}});
+  EXPECT_EQ(missing.exit_code, 64);
+  EXPECT_EQ(missing.errors,
+            "klangformer machine: cannot read the script " + directory + "/none: No such file or directory\n");
+  std::filesystem::remove_all(directory);
+}
+
+// A capture folder that is not there yet is made, parents and all; only a
+// folder that cannot be made is refused, before the machine starts.
+TEST(MachineSettingsTest, AMissingCaptureFolderIsMadeAndOnlyOneThatCannotBeIsRefused) {
+  const std::string directory = MakeTemporaryDirectory();
+  const std::string capture = directory + "/new/shots";
+  std::filesystem::copy_file(KLANGFORMER_DEMO_SONG, directory + "/DEMO.CMF");
+  ProgramRun made = RunKlangformer({"DEMO.CMF"}, directory, {{"KLANGFORMER_CAPTURE", capture}}, "shot one\n");
+  EXPECT_EQ(made.errors, "");
+  EXPECT_TRUE(std::filesystem::exists(capture + "/one.png"));
+  EXPECT_TRUE(std::filesystem::exists(capture + "/audio.wav"));
+
+  WriteFileBytes(directory + "/plain", {1});
+  for (const std::string& bad : {directory + "/plain", directory + "/plain/shots"}) {
+    SCOPED_TRACE(bad);
+    ProgramRun refused = RunKlangformer({"SONG"}, directory, {{"KLANGFORMER_CAPTURE", bad}}, "shot one\n");
+    EXPECT_EQ(refused.exit_code, 64);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(
+        refused.errors.rfind("klangformer machine: KLANGFORMER_CAPTURE: cannot create the folder " + bad + ": ", 0), 0u)
+        << refused.errors;
+    EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1) << refused.errors;
+  }
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -203,14 +203,17 @@ TEST_F(ShellStartupTest, ACaptureThatCannotBeWrittenSaysSoAndFailsTheRun) {
   }
 }
 
-TEST_F(ShellStartupTest, ACaptureFolderThatIsNotThereFailsTheRunOnceForEachCapture) {
+TEST_F(ShellStartupTest, CapturesThatCannotBeWrittenFailTheRunOnceForEachCapture) {
   WriteSong("SONG.CMF");
-  const std::string capture = directory_ + "/missing";
+  // A folder where each capture would go: none of them can be written.
+  const std::string capture = directory_ + "/blocked";
+  for (const char* file : {"opl.log", "fmdrv.log", "one.png", "audio.wav"})
+    std::filesystem::create_directories(capture + "/" + file);
   ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", capture}}, "shot one\nshot one\n");
   EXPECT_EQ(run.output, kExitLines);
   EXPECT_EQ(run.exit_code, 74);
   for (const char* file : {"opl.log", "fmdrv.log", "one.png", "audio.wav"}) {
-    const std::string line = "cannot write the capture " + capture + "/" + file + ": No such file or directory\n";
+    const std::string line = "cannot write the capture " + capture + "/" + file + ": Is a directory\n";
     const size_t first = run.errors.find(line);
     EXPECT_NE(first, std::string::npos) << file << " in\n" << run.errors;
     EXPECT_EQ(run.errors.find(line, first + 1), std::string::npos) << file << " named twice";
@@ -220,7 +223,8 @@ TEST_F(ShellStartupTest, ACaptureFolderThatIsNotThereFailsTheRunOnceForEachCaptu
 TEST_F(ShellStartupTest, ARunTimeErrorKeepsItsCodeWhenACaptureFails) {
   std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);
   WriteFileBytes(directory_ + "/SHORT.CMF", bytes);
-  ProgramRun run = RunKlangformer({"SHORT.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", directory_ + "/missing"}});
+  std::filesystem::create_directories(directory_ + "/blocked/audio.wav");
+  ProgramRun run = RunKlangformer({"SHORT.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", directory_ + "/blocked"}});
   EXPECT_EQ(run.exit_code, 100);
   EXPECT_NE(run.errors.find("cannot write the capture"), std::string::npos);
 }

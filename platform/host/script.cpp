@@ -2,6 +2,13 @@
 
 #include "platform/host/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "platform/machine/cp437.h"
@@ -9,11 +16,19 @@
 namespace host {
 namespace {
 
+// Whole numbers within int's range; a number beyond it is no number of a
+// script (it would wrap into another one).
 bool ReadInts(std::istringstream& in, std::vector<long>& out) {
   long value;
-  while (in >> value) out.push_back(value);
+  while (in >> value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+    out.push_back(value);
+  }
   return in.eof();
 }
+
+// A shot is a file in the capture folder: its name names nothing else.
+bool PlainName(const std::string& name) { return name.find('/') == std::string::npos && name != ".." && name != "."; }
 
 }  // namespace
 
@@ -42,7 +57,7 @@ std::vector<ScriptStep> ParseScript(const std::string& text, std::vector<std::st
     }
     if (verb == "shot") {
       step.kind = ScriptStep::kShot;
-      ok = bool(in >> step.name);
+      ok = bool(in >> step.name) && PlainName(step.name);
       if (ok) steps.push_back(step);
     } else if (!ReadInts(in, args)) {
       ok = false;
@@ -77,6 +92,39 @@ std::vector<ScriptStep> ParseScript(const std::string& text, std::vector<std::st
     if (!ok) errors.push_back("line " + std::to_string(number) + ": " + line);
   }
   return steps;
+}
+
+std::string ReadScriptFile(const std::string& path, std::string& text) {
+  // Opened without waiting: a named pipe with no writer must not hang the
+  // start, and it is refused below like every other kind of non-file.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "cannot read the script " + path + ": " + std::strerror(errno);
+  struct stat about {};
+  std::string error;
+  if (fstat(fd, &about) != 0) {
+    error = "cannot read the script " + path + ": " + std::strerror(errno);
+  } else if (!S_ISREG(about.st_mode)) {
+    const char* kind = S_ISDIR(about.st_mode)                             ? "a folder"
+                       : S_ISFIFO(about.st_mode)                          ? "a named pipe"
+                       : S_ISCHR(about.st_mode) || S_ISBLK(about.st_mode) ? "a device"
+                                                                          : "not a regular file";
+    error = "KLANGFORMER_SCRIPT takes a regular file, and " + path + " is " + kind;
+  } else {
+    text.clear();
+    char buffer[8192];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        break;
+      }
+      text.append(buffer, size_t(n));
+    }
+  }
+  close(fd);
+  return error;
 }
 
 }  // namespace host

@@ -24,6 +24,13 @@ struct ScriptStep {
 // Parses script text. A click is a press and its release arriving
 // between two reads, reported as the host's mouse contract says. Lines that
 // cannot be read are reported in errors (line number and text) and skipped.
+// Numbers beyond int's range and shot names that are not plain names (a
+// '/' in them) are lines that cannot be read.
 std::vector<ScriptStep> ParseScript(const std::string& text, std::vector<std::string>& errors);
+
+// Reads a script file into text. Only a regular file is a script (a named
+// pipe or a device would never end, a folder holds none): empty when read,
+// else what is wrong, in one line.
+std::string ReadScriptFile(const std::string& path, std::string& text);
 
 }  // namespace host
