@@ -53,7 +53,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KLANGFORMER_ICON_DIR}/capture
   COMMAND ${CMAKE_COMMAND} -E env KLANGFORMER_HOST=headless
           KLANGFORMER_SCRIPT=${CMAKE_SOURCE_DIR}/desktop/icon.script KLANGFORMER_CAPTURE=${KLANGFORMER_ICON_DIR}/capture
-          $<TARGET_FILE:klangformer> DEMO.CMF
+          sh -c "exec \"$0\" DEMO.CMF >/dev/null" $<TARGET_FILE:klangformer>
   COMMAND ${CMAKE_COMMAND} -E chdir ${KLANGFORMER_ICON_DIR} ${CMAKE_COMMAND} -E make_directory ${KLANGFORMER_ICON_SIZES}
   COMMAND make_icon ${KLANGFORMER_ICON_DIR}/capture/icon.png ${KLANGFORMER_ICON_SQUARE} ${icon_arguments}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${KLANGFORMER_ICON_DIR}/capture
