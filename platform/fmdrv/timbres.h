@@ -12,8 +12,15 @@ constexpr int kTimbreBytes = 11;
 constexpr int kInstrumentRecordSize = 16;
 constexpr int kBuiltInTimbreCount = 16;
 
-// Record byte → register: 0 20h+mod, 1 20h+car, 2 40h+mod, 3 40h+car,
-// 4 60h+mod, 5 60h+car, 6 80h+mod, 7 80h+car, 8 E0h+mod, 9 E0h+car, 10 C0h+v.
+// Record byte → register (mod, car: the voice's operator slots; v the
+// voice), each bit for bit as the register map in voice_registers.cpp:
+//
+//   byte      0    1    2    3    4    5    6    7    8    9    10
+//   register  20h  20h  40h  40h  60h  60h  80h  80h  E0h  E0h  C0h
+//   +         mod  car  mod  car  mod  car  mod  car  mod  car  v
+//
+// Byte 3 (the carrier's level) goes to the chip only at note on, scaled
+// by the velocity.
 using Timbre = std::array<uint8_t, kTimbreBytes>;
 
 enum TimbreByte : int {

@@ -40,9 +40,8 @@ void LoadOperator(OplChip& chip, uint8_t slot, const Timbre& timbre, bool carrie
 //   V = ((63 − T) × 255 + 128) >> 8,  level = (63 − ((V × (velocity | 80h)) >> 8)) | K
 uint8_t ScaledLevel(uint8_t record_level, uint8_t velocity);
 
-// A0h: F-number bits 0-7.
-// B0h:  bit 7 6 | 5      | 4 3 2 | 1 0
-//           –   | key on | block | F-number bits 8-9
+// A0h and B0h of the voice, key on or off (the register maps are drawn
+// in voice_registers.cpp).
 void WriteFrequency(OplChip& chip, int voice, NoteFrequency f, bool key_on);
 // Rewrites B0h of the voice with the key-on bit cleared.
 void KeyOff(OplChip& chip, int voice);

@@ -7,8 +7,16 @@
 namespace fmdrv {
 namespace {
 
-// BDh:  bit 7    6     | 5      | 4    3     2   1      0
-//       AM    VIB depth | rhythm | bass snare tom cymbal hi-hat
+// The rhythm register, one for the chip:
+//
+//   BDh   x------- AM depth: tremolo of 4.8 dB (0: 1 dB)
+//         -x------ VIB depth: vibrato of 14 cents (0: 7 cents)
+//         --x----- rhythm mode: voices 6-8 become the five drums
+//         ---x---- bass drum key on
+//         ----x--- snare drum key on
+//         -----x-- tom key on
+//         ------x- cymbal key on
+//         -------x hi-hat key on
 constexpr uint8_t kDepthBits = 0xC0;
 constexpr uint8_t kRhythmBit = 0x20;
 constexpr uint8_t kDrumBits = 0x1F;
@@ -37,9 +45,19 @@ bool InstrumentTable::Lookup(uint8_t program, Timbre& timbre) const {
   return true;
 }
 
+// The two chip-wide registers the driver sets, once at reset:
+//
+//   01h   --x----- waveform select enable: E0h-F5h take effect (0: sine only)
+//         others   test bits, kept 0
+//   08h   x------- CSM: the timer keys every voice (speech synthesis), kept 0
+//         -x------ note select: which F-number bit picks the keyboard
+//                  split for KSR, kept 0
+//
+// (02h-04h, the chip's timers, are left alone: the driver counts its
+// ticks in output samples.)
 void Voices::Reset() {
-  chip_.Write(0x01, 0x20);  // waveform select enabled
-  chip_.Write(0x08, 0x00);  // no CSM, no note select
+  chip_.Write(0x01, 0x20);
+  chip_.Write(0x08, 0x00);
   WriteRhythm(kDepthBits);
   for (int v = 0; v < kVoiceCount; ++v) {
     chip_.Write(kKeyBlockBase + v, 0);
