@@ -25,14 +25,13 @@ constexpr ScreenBox kPianoKeys{14, 413, 474, 465};
 constexpr ScreenBox kExitButton{560, 454, 638, 478};
 
 // Draws the screen and the first instrument; the pointer is shown after.
-void EnterEditor() {
+void EnterEditor(HugePointer start_ptr, uint8_t start_instrument) {
   MouseHide();
   gfx::SetPalette(kGreen, kGreen);
   last_note = kEntryNote;
   DrawEditorScreen();
   test_enabled = kTestOff;
-  FetchInstrument(current_instrument_ptr);
-  instrument_number = uint8_t(current_instrument + 1);
+  MoveToInstrument(start_instrument, start_ptr);
   ShowInstrument(true);
   MouseShow();
 }
@@ -66,9 +65,7 @@ bool HandleOnePress() {
 }  // namespace
 
 void EditorLoop(HugePointer start_ptr, uint8_t start_instrument) {
-  current_instrument_ptr = start_ptr;
-  current_instrument = start_instrument;
-  EnterEditor();
+  EnterEditor(start_ptr, start_instrument);
   while (!HandleOnePress()) {
   }
 }

@@ -23,19 +23,17 @@ void KeepCurrentInstrument() { StoreInstrument(current_instrument_ptr); }
 void NextInstrument() {
   if (current_instrument + 1 >= instrument_count) return;
   KeepCurrentInstrument();
-  ++current_instrument;
-  ++instrument_number;
-  for (int i = 0; i < kRecordStride; ++i) StepForward(current_instrument_ptr);
-  FetchInstrument(current_instrument_ptr);
+  HugePointer next = current_instrument_ptr;
+  for (int i = 0; i < kRecordStride; ++i) StepForward(next);
+  MoveToInstrument(uint8_t(current_instrument + 1), next);
   ShowInstrument(true);
 }
 
 void PreviousInstrument() {
   if (current_instrument == 0) return;
   KeepCurrentInstrument();
-  --current_instrument;
-  --instrument_number;
-  for (int i = 0; i < kRecordStride; ++i) StepBack(current_instrument_ptr);
-  FetchInstrument(current_instrument_ptr);
+  HugePointer previous = current_instrument_ptr;
+  for (int i = 0; i < kRecordStride; ++i) StepBack(previous);
+  MoveToInstrument(uint8_t(current_instrument - 1), previous);
   ShowInstrument(true);
 }

@@ -31,11 +31,8 @@ void LoadCommand() {
   std::string name = FileDialog("0", "*.cmf").substr(0, kMaxFileNameLength);
   DrawEditorScreen();
   if (!name.empty()) {
-    current_instrument = 0;
-    instrument_number = 1;
     audition_stream_ptr = LoadSong(name);
-    current_instrument_ptr = instrument_block_ptr;
-    FetchInstrument(current_instrument_ptr);
+    MoveToInstrument(0, instrument_block_ptr);
   }
   ShowInstrument(true);
   // The bytes that are already there: nothing changes in the song.

@@ -3,6 +3,7 @@
 #include "editor/parameter_display.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "editor/drawing_kit.h"
 #include "editor/editor_state.h"
@@ -119,5 +120,6 @@ void ShowInstrument(bool full) {
   gfx::SetColour(kYellow);
   gfx::SetTextStyle(gfx::kTriplexFont, 5);
   CentreText();
+  assert(instrument_number == current_instrument + 1);
   gfx::OutTextXY(600, 35, NumberText(instrument_number));
 }

@@ -50,10 +50,7 @@ void PlayArbitrarySong(const uint8_t* data, size_t size) {
   audition_stream_ptr = behind;
 
   // The first instrument, shown as the editor shows it on entry.
-  current_instrument_ptr = instrument_block_ptr;
-  current_instrument = 0;
-  FetchInstrument(current_instrument_ptr);
-  instrument_number = 1;
+  MoveToInstrument(0, instrument_block_ptr);
   ShowInstrument(true);
 
   // The rest of the file behind the loaded part: the song's music block.

@@ -162,6 +162,7 @@ TEST_F(EditorScreenTest, ScreenWithInstrumentMatchesGolden) {
   const InstrumentRecord kInstrument{0xA1, 0x51, 0x8F, 0x40, 0xF2, 0x73, 0x5A, 0x26,
                                      0x01, 0x02, 0x0B, 0x00, 0x7F, 0x07, 0x00, 0x00};
   std::copy(kInstrument.begin(), kInstrument.end(), work_record.begin() + kSbiInstrumentStart);
+  current_instrument = 11;
   instrument_number = 12;
   test_enabled = kTestOn;
   ShowInstrument(true);

@@ -44,10 +44,7 @@ class EditorLoadSave : public HeadlessSession {
     UseScript(script);
     song_buffer_allocated = false;
     audition_stream_ptr = LoadSong("A.CMF");
-    current_instrument = 2;
-    instrument_number = 3;
-    current_instrument_ptr = Advanced(instrument_block_ptr, 32);
-    FetchInstrument(current_instrument_ptr);
+    MoveToInstrument(2, Advanced(instrument_block_ptr, 32));
     test_enabled = kTestOn;
     last_note = 60;
   }

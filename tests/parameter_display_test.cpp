@@ -34,6 +34,12 @@ void SetInstrument(const InstrumentRecord& instrument) {
   std::copy(instrument.begin(), instrument.end(), work_record.begin() + kSbiInstrumentStart);
 }
 
+// The number the Instrument box shows, with the index it stands for.
+void ShowAsInstrument(int number) {
+  current_instrument = uint8_t(number - 1);
+  instrument_number = uint8_t(number);
+}
+
 class EditorParameterDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override { FreshEditorScreen(); }
@@ -41,7 +47,7 @@ class EditorParameterDisplayTest : public ::testing::Test {
     test::ResetTestMachine();
     DrawEditorScreen();
     SetInstrument(InstrumentRecord{});
-    instrument_number = 1;
+    ShowAsInstrument(1);
     test_enabled = kTestOff;
   }
 };
@@ -208,11 +214,11 @@ TEST_F(EditorParameterDisplayTest, RedrawingAValueLeavesNoTraceOfTheOldOne) {
        {500, 410, 521, 423}},
       {"instrument number 88 -> 1",
        [] {
-         instrument_number = 88;
+         ShowAsInstrument(88);
          ShowInstrument(false);
        },
        [] {
-         instrument_number = 1;
+         ShowAsInstrument(1);
          ShowInstrument(false);
        },
        {569, 10, 629, 80}},
@@ -233,14 +239,14 @@ TEST_F(EditorParameterDisplayTest, RedrawingAValueLeavesNoTraceOfTheOldOne) {
 }
 
 TEST_F(EditorParameterDisplayTest, InstrumentNumberInYellowTriplexCentred) {
-  instrument_number = 12;
+  ShowAsInstrument(12);
   ShowInstrument(false);
   auto twelve = BoxOfColour(kYellow, 571, 12, 627, 78);
   ASSERT_TRUE(twelve);
   EXPECT_NEAR(twelve->CentreX(), 600, 3.0);
   EXPECT_NEAR(twelve->CentreY(), 35, 4.0);
   EXPECT_GE(twelve->y2 - twelve->y1, 28);  // capitals of 32 pixels: digits about that tall
-  instrument_number = 1;
+  ShowAsInstrument(1);
   ShowInstrument(false);
   auto one = BoxOfColour(kYellow, 571, 12, 627, 78);
   ASSERT_TRUE(one);
