@@ -60,13 +60,13 @@ TEST_F(ToolBankTest, ExtractThenImportEverySbiGivesTheSongBackByteForByte) {
   }
 }
 
-TEST_F(ToolBankTest, ExtractedSbiCarriesTheSaveHeaderAndTheInstrument) {
+TEST_F(ToolBankTest, ExtractedSbiCarriesAPlainNameAndTheInstrument) {
   WriteSong("SMALL.CMF", 2);
   ASSERT_EQ(Bank({"extract", "SMALL.CMF", "out"}).exit_code, 0);
   const auto sbi = ReadFileBytes(Path("out/inst002.sbi"));
   ASSERT_EQ(sbi.size(), 52u);
-  std::vector<unsigned char> expected = {0x53, 0x42, 0x49, 0x1A, 11,  'i', 'n', 's',
-                                         't',  '0',  '0',  '2',  '.', 'K', 'e', 'l'};
+  // The name as other readers of SBI files read the field: text, NUL-padded.
+  std::vector<unsigned char> expected = {0x53, 0x42, 0x49, 0x1A, 'i', 'n', 's', 't', '0', '0', '2'};
   expected.resize(36, 0);
   for (uint8_t b : NumberedInstrument(1)) expected.push_back(b);
   EXPECT_EQ(sbi, expected);

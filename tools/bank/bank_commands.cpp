@@ -1,5 +1,3 @@
-// The sub-commands of klangformer-bank.
-
 #include "tools/bank/bank_commands.h"
 
 #include <sys/stat.h>
@@ -10,8 +8,14 @@
 #include <memory>
 
 #include "song/song_layout.h"
+#include "tools/bank/bank_formats.h"
+#include "tools/bank/bank_listing.h"
+#include "tools/bank/formats/cmf_format.h"
+#include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/ibk_bank.h"
+#include "tools/bank/instrument_choice.h"
 #include "tools/bank/instrument_names.h"
+#include "tools/bank/song_instruments.h"
 #include "tools/bank/song_listing.h"
 #include "tools/common/input_file.h"
 #include "tools/common/numbers.h"
@@ -22,13 +26,14 @@ namespace {
 
 // A CMF song is far smaller; anything larger is not one.
 constexpr size_t kMostSongBytes = 1 << 20;
-constexpr size_t kMostSbiBytes = 1 << 16;
 
 int Failure(const std::string& message) {
   tools::DiscardOpenOutputs();
   std::fprintf(stderr, "klangformer-bank: %s\n", message.c_str());
   return 1;
 }
+
+void Warn(const std::string& message) { std::fprintf(stderr, "klangformer-bank: warning: %s\n", message.c_str()); }
 
 int UsageError(const std::string& message, const char* usage) {
   std::fprintf(stderr, "klangformer-bank: %s\nusage: klangformer-bank %s", message.c_str(), usage);
@@ -79,23 +84,37 @@ std::string LoadSongFile(const std::string& path, SongFile& song) {
 }
 
 const char* const kListUsage =
-    "list SONG.cmf [--json]\n"
-    "  The song's header (instrument count, clock, offsets) and one row per\n"
-    "  instrument: its 16 bytes in hex and its fields decoded (the values as\n"
-    "  the chip takes them: level and sustain are attenuations, 0 = loudest).\n";
+    "list FILE [--json]\n"
+    "  A song's header (instrument count, clock, offsets), or an instrument\n"
+    "  file's format (SBI, IBK, BNK, OP2, TMB, WOPL) and what it keeps in\n"
+    "  bytes 48-49, and one row per instrument: its 16 bytes in hex and its\n"
+    "  fields decoded (the values as the chip takes them: level and sustain\n"
+    "  are attenuations, 0 = loudest), with every field of the file that the\n"
+    "  16 bytes cannot hold.\n";
+const char* const kConvertUsage =
+    "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--force]\n"
+    "  The instruments of IN (a song or any instrument file list reads) as\n"
+    "  OUT, in the format its extension names or FORMAT (sbi, ibk, bnk,\n"
+    "  wopl). An SBI takes one instrument: IN:INDEX (1-based) or IN:NAME.\n"
+    "  Each field OUT cannot hold is named in a warning. An existing OUT is\n"
+    "  replaced only with --force.\n";
 const char* const kExtractUsage =
     "extract SONG.cmf DIR [--force]\n"
-    "  Every instrument as an SBI file DIR/inst001.sbi, inst002.sbi, ... (DIR is\n"
-    "  made when missing). Existing files are replaced only with --force.\n";
+    "  Every instrument as an SBI file DIR/inst001.sbi, inst002.sbi, ... named\n"
+    "  inst001, ... inside (DIR is made when missing). Existing files are\n"
+    "  replaced only with --force.\n";
 const char* const kExportUsage =
     "export SONG.cmf BANK.ibk [--force]\n"
     "  The instruments as a 128-entry IBK bank, unused entries zero. An existing\n"
     "  bank is replaced only with --force.\n";
 const char* const kImportUsage =
-    "import SONG.cmf N FILE.sbi (-o OUT.cmf | --in-place) [--force]\n"
-    "  Instrument N (1-based, as the editor shows it) takes bytes 0-13 of the\n"
-    "  SBI's instrument, as the editor's write-back does; every other byte of\n"
-    "  the song stays. -o writes a new song (an existing one only with --force),\n"
+    "import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--force]\n"
+    "  Instrument N (1-based, as the editor shows it) takes bytes 0-13 of an\n"
+    "  instrument of FILE (an SBI, a bank of any format list reads, or a song;\n"
+    "  INDEX is 1-based, NAME any case), as the editor's write-back does;\n"
+    "  every other byte of the song stays. What the song cannot hold, and a\n"
+    "  transpose or percussion note that lands in its MIDI numbers, is named\n"
+    "  in a warning. -o writes a new song (an existing one only with --force),\n"
     "  --in-place replaces SONG.cmf.\n";
 
 }  // namespace
@@ -107,10 +126,20 @@ int ListCommand(const Arguments& arguments) {
   std::string unknown;
   if (!SplitArguments(arguments, {"--json"}, positional, given, unknown))
     return UsageError("unknown option " + unknown, kListUsage);
-  if (positional.size() != 1) return UsageError("one song is listed", kListUsage);
-  SongFile song;
-  if (std::string error = LoadSongFile(positional[0], song); !error.empty()) return Failure(error);
-  const std::string text = Given(given, "--json") ? ListingJson(positional[0], song) : ListingText(positional[0], song);
+  if (positional.size() != 1) return UsageError("one file is listed", kListUsage);
+  const std::string& path = positional[0];
+  const bool json = Given(given, "--json");
+  const BankFormat* format = nullptr;
+  InstrumentBank bank;
+  if (std::string error = ReadBankFile(path, format, bank); !error.empty()) return Failure(error);
+  std::string text;
+  if (format == &kCmfFormat) {
+    SongFile song;
+    if (std::string error = LoadSongFile(path, song); !error.empty()) return Failure(error);
+    text = json ? ListingJson(path, song) : ListingText(path, song);
+  } else {
+    text = json ? BankListingJson(path, *format, bank) : BankListingText(path, *format, bank);
+  }
   if (std::string error = tools::WriteStandardOutput(text); !error.empty()) return Failure(error);
   return 0;
 }
@@ -134,14 +163,18 @@ int ExtractCommand(const Arguments& arguments) {
 
   // Every file is opened before any is written: one that may not be
   // replaced stops the whole extract with nothing written.
+  const std::vector<BankInstrument> instruments = SongInstruments(song);
   std::vector<std::unique_ptr<tools::SafeOutput>> outputs;
   for (int i = 0; i < song.instrument_count; ++i) {
     outputs.push_back(std::make_unique<tools::SafeOutput>());
     const std::string target = folder + "/" + InstrumentFileName(i);
     if (std::string error = outputs.back()->Open(target, {song_path}, Given(given, "--force")); !error.empty())
       return Failure(error);
-    const SbiRecord sbi = InstrumentSbi(song, i, InstrumentFileName(i));
-    outputs.back()->Write(sbi.data(), sbi.size());
+    // Plain names, as every other reader of SBI files reads the field.
+    std::vector<uint8_t> sbi;
+    std::vector<std::string> lost;
+    kSbiFormat.write({instruments[size_t(i)]}, sbi, lost);
+    outputs.back()->Write(sbi);
   }
   for (auto& output : outputs)
     if (std::string error = output->Complete(); !error.empty()) return Failure(error);
@@ -192,38 +225,97 @@ int ImportCommand(const Arguments& arguments) {
     }
   }
   if (positional.size() != 3)
-    return UsageError("a song, an instrument number and an SBI file are needed", kImportUsage);
+    return UsageError("a song, an instrument number and an instrument file are needed", kImportUsage);
   if (in_place == !out_path.empty()) return UsageError("either -o OUT.cmf or --in-place", kImportUsage);
   const std::string& song_path = positional[0];
-  const std::string& sbi_path = positional[2];
   long number = 0;
   if (!tools::ParseInteger(positional[1], 1, kMaxInstruments, number))
     return UsageError("instrument number not a whole number from 1 to 128: " + positional[1], kImportUsage);
+  std::string source_path, selector;
+  SplitChoice(positional[2], source_path, selector);
 
   tools::SafeOutput output;
   if (in_place) {
-    // The song itself is the target; only the SBI may not be it. A song
-    // reached through a link is replaced where it lies, the link kept.
+    // The song itself is the target; only the instrument file may not be
+    // it. A song reached through a link is replaced where it lies, the link
+    // kept.
     std::string song_file;
     if (std::string error = tools::FileBehindLinks(song_path, song_file); !error.empty()) return Failure(error);
-    if (std::string error = output.Open(song_file, {sbi_path}); !error.empty()) return Failure(error);
+    if (std::string error = output.Open(song_file, {source_path}); !error.empty()) return Failure(error);
   } else {
     if (tools::SameFile(out_path, song_path))
       return Failure(out_path + ": is the song itself (--in-place replaces it)");
-    if (std::string error = output.Open(out_path, {song_path, sbi_path}, force); !error.empty()) return Failure(error);
+    if (std::string error = output.Open(out_path, {song_path, source_path}, force); !error.empty())
+      return Failure(error);
   }
   SongFile song;
   if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
-  std::vector<uint8_t> sbi;
-  if (std::string error = tools::ReadInputFile(sbi_path, kMostSbiBytes, sbi); !error.empty()) return Failure(error);
-  if (std::string error = CheckSbiFile(sbi); !error.empty()) return Failure(sbi_path + ": " + error);
+  InstrumentChoice choice;
+  if (std::string error = ChooseInstrument(positional[2], choice); !error.empty()) return Failure(error);
   if (number > song.instrument_count)
     return Failure(song_path + ": has " + std::to_string(song.instrument_count) + " instruments, no instrument " +
                    std::to_string(number));
-  TakeSbiInstrument(song, int(number - 1), sbi);
+  TakeInstrumentRecord(song, int(number - 1), choice.instrument.record);
   output.Write(song.bytes);
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
+  for (const std::string& warning : SongImportWarnings(choice)) Warn(warning);
   std::printf("%s: instrument %ld taken from %s\n", in_place ? song_path.c_str() : out_path.c_str(), number,
-              sbi_path.c_str());
+              choice.label.c_str());
+  return 0;
+}
+
+int ConvertCommand(const Arguments& arguments) {
+  if (WantsHelp(arguments, kConvertUsage)) return 0;
+  Arguments positional;
+  std::string to;
+  bool force = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a == "--to") {
+      if (i + 1 >= arguments.size()) return UsageError("--to needs a format", kConvertUsage);
+      to = arguments[++i];
+    } else if (a == "--force") {
+      force = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return UsageError("unknown option " + a, kConvertUsage);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return UsageError("an input and an output file are needed", kConvertUsage);
+  const std::string& out_path = positional[1];
+  const BankFormat* out_format = to.empty() ? BankFormatForOutput(out_path) : BankFormatNamed(to);
+  if (!out_format || !out_format->write)
+    return UsageError(
+        (to.empty() ? "no written format has the extension of " + out_path : "not a written format: " + to) +
+            " (written: " + WrittenFormatNames() + ")",
+        kConvertUsage);
+  std::string in_path, selector;
+  SplitChoice(positional[0], in_path, selector);
+  tools::SafeOutput output;
+  if (std::string error = output.Open(out_path, {in_path}, force); !error.empty()) return Failure(error);
+  const BankFormat* in_format = nullptr;
+  InstrumentBank bank;
+  if (std::string error = ReadBankFile(in_path, in_format, bank); !error.empty()) return Failure(error);
+  std::vector<BankInstrument> instruments = bank.instruments;
+  if (!selector.empty()) {
+    size_t index = 0;
+    if (std::string error = FindInstrument(bank.instruments, selector, index); !error.empty())
+      return Failure(in_path + ": " + error);
+    instruments = {bank.instruments[index]};
+  }
+  std::vector<uint8_t> bytes;
+  std::vector<std::string> lost;
+  if (std::string error = WriteBank(*out_format, instruments, bytes, lost); !error.empty())
+    return Failure(out_path + ": " + error);
+  // What the reader noticed about the file as a whole stays behind.
+  for (const std::string& note : bank.notes) Warn(in_path + ": " + note + " (not carried into " + out_path + ")");
+  output.Write(bytes);
+  if (std::string error = output.Commit(); !error.empty()) return Failure(error);
+  for (const std::string& line : lost) Warn(out_path + ": " + line);
+  size_t used = 0;
+  for (const BankInstrument& instrument : instruments) used += instrument.empty ? 0 : 1;
+  std::printf("%s: %zu instruments written to %s (%s)\n", in_path.c_str(), used, out_path.c_str(),
+              out_format->description);
   return 0;
 }

@@ -12,3 +12,4 @@ int ListCommand(const Arguments& arguments);
 int ExtractCommand(const Arguments& arguments);
 int ExportCommand(const Arguments& arguments);
 int ImportCommand(const Arguments& arguments);
+int ConvertCommand(const Arguments& arguments);

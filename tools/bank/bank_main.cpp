@@ -1,5 +1,6 @@
-// klangformer-bank: a song's instruments listed, taken out as SBI files or
-// an IBK bank, and SBI files put back into a song. It shares the editor's
+// klangformer-bank: a song's or an instrument file's instruments listed,
+// taken out as SBI files or an IBK bank, converted between the common OPL
+// instrument formats, and put back into a song. It shares the editor's
 // song and SBI layout and writes only the files it is asked to write.
 #include <csignal>
 #include <cstdio>
@@ -13,11 +14,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: klangformer-bank COMMAND ... (COMMAND --help tells more)\n"
-    "  list SONG.cmf [--json]                        the header and every instrument\n"
+    "  list FILE [--json]                            a song's or a bank's instruments\n"
     "  extract SONG.cmf DIR [--force]                every instrument as DIR/instNNN.sbi\n"
     "  export SONG.cmf BANK.ibk [--force]            the instruments as a 128-entry IBK bank\n"
-    "  import SONG.cmf N FILE.sbi (-o OUT.cmf | --in-place) [--force]\n"
-    "                                                instrument N takes the SBI's sound\n"
+    "  convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--force]\n"
+    "                                                instruments as SBI, IBK, BNK or WOPL\n"
+    "  import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--force]\n"
+    "                                                instrument N takes a file's sound\n"
     "  --help, --version                             this text, or the version\n";
 
 }  // namespace
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   if (command == "extract") return ExtractCommand(arguments);
   if (command == "export") return ExportCommand(arguments);
   if (command == "import") return ImportCommand(arguments);
+  if (command == "convert") return ConvertCommand(arguments);
   std::fprintf(stderr, "klangformer-bank: unknown %s %s\n%s", command[0] == '-' ? "option" : "command", command.c_str(),
                kUsage);
   return 2;

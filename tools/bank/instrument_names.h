@@ -4,7 +4,7 @@
 
 #include <string>
 
-// "inst001" for index 0.
+// "inst001" for index 0 (index 999 and beyond give longer names).
 std::string InstrumentStem(int index);
 // "inst001.sbi" for index 0.
 std::string InstrumentFileName(int index);

@@ -1,5 +1,3 @@
-// The bank tool's listing of a song, as text or as JSON.
-
 #include "tools/bank/song_listing.h"
 
 #include <cstdio>
@@ -11,7 +9,9 @@ namespace {
 
 const uint8_t* Record(const SongFile& song, int index) { return song.bytes.data() + InstrumentAt(song, index); }
 
-std::string Hex(const uint8_t* record) {
+}  // namespace
+
+std::string RecordHex(const uint8_t* record) {
   std::string text;
   char byte[4];
   for (int i = 0; i < kInstrumentRecordSize; ++i) {
@@ -20,6 +20,8 @@ std::string Hex(const uint8_t* record) {
   }
   return text;
 }
+
+namespace {
 
 std::string OperatorText(const uint8_t* record, int op) {
   std::string text;
@@ -42,6 +44,22 @@ std::string OperatorJson(const uint8_t* record, int op) {
 
 }  // namespace
 
+std::string RecordText(const uint8_t* r) {
+  return "  modulator:" + OperatorText(r, kModulator) + "\n" + "  carrier:  " + OperatorText(r, kCarrier) + "\n" +
+         "  feedback " + std::to_string(FieldValue(r, kFeedbackField)) + " connection " +
+         (FieldValue(r, kConnectionField) ? "additive" : "FM") + " midi-instr " +
+         std::to_string(r[kMidiInstrumentNumber]) + " midi-note " + std::to_string(r[kMidiNoteNumber]) + "\n";
+}
+
+std::string RecordJson(const uint8_t* r) {
+  return "\"bytes\": \"" + RecordHex(r) + "\", \"modulator\": " + OperatorJson(r, kModulator) +
+         ", \"carrier\": " + OperatorJson(r, kCarrier) +
+         ", \"feedback\": " + std::to_string(FieldValue(r, kFeedbackField)) +
+         ", \"connection\": " + (FieldValue(r, kConnectionField) ? "\"additive\"" : "\"fm\"") +
+         ", \"midi_instrument\": " + std::to_string(r[kMidiInstrumentNumber]) +
+         ", \"midi_note\": " + std::to_string(r[kMidiNoteNumber]);
+}
+
 std::string ListingText(const std::string& file_name, const SongFile& song) {
   char header[256];
   std::snprintf(header, sizeof header,
@@ -51,12 +69,7 @@ std::string ListingText(const std::string& file_name, const SongFile& song) {
   std::string text = header;
   for (int i = 0; i < song.instrument_count; ++i) {
     const uint8_t* r = Record(song, i);
-    text += "instrument " + std::to_string(i + 1) + ": " + Hex(r) + "\n";
-    text += "  modulator:" + OperatorText(r, kModulator) + "\n";
-    text += "  carrier:  " + OperatorText(r, kCarrier) + "\n";
-    text += "  feedback " + std::to_string(FieldValue(r, kFeedbackField)) + " connection " +
-            (FieldValue(r, kConnectionField) ? "additive" : "FM") + " midi-instr " +
-            std::to_string(r[kMidiInstrumentNumber]) + " midi-note " + std::to_string(r[kMidiNoteNumber]) + "\n";
+    text += "instrument " + std::to_string(i + 1) + ": " + RecordHex(r) + "\n" + RecordText(r);
   }
   return text;
 }
@@ -69,12 +82,7 @@ std::string ListingJson(const std::string& file_name, const SongFile& song) {
                      ", \"music_offset\": " + std::to_string(song.music_offset) + ", \"instruments\": [";
   for (int i = 0; i < song.instrument_count; ++i) {
     const uint8_t* r = Record(song, i);
-    text += std::string(i ? ",\n  " : "\n  ") + "{\"number\": " + std::to_string(i + 1) + ", \"bytes\": \"" + Hex(r) +
-            "\", \"modulator\": " + OperatorJson(r, kModulator) + ", \"carrier\": " + OperatorJson(r, kCarrier) +
-            ", \"feedback\": " + std::to_string(FieldValue(r, kFeedbackField)) +
-            ", \"connection\": " + (FieldValue(r, kConnectionField) ? "\"additive\"" : "\"fm\"") +
-            ", \"midi_instrument\": " + std::to_string(r[kMidiInstrumentNumber]) +
-            ", \"midi_note\": " + std::to_string(r[kMidiNoteNumber]) + "}";
+    text += std::string(i ? ",\n  " : "\n  ") + "{\"number\": " + std::to_string(i + 1) + ", " + RecordJson(r) + "}";
   }
   return text + "]}\n";
 }

@@ -18,6 +18,8 @@
 #include "platform/machine/memory.h"
 #include "song/audition_stream.h"
 #include "song/song_layout.h"
+#include "tools/bank/instrument_choice.h"
+#include "tools/bank/song_instruments.h"
 #include "tools/common/input_file.h"
 #include "tools/common/numbers.h"
 #include "tools/common/progress_bar.h"
@@ -29,7 +31,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: klangformer-render SONG.cmf OUT.wav [options]\n"
-    "  --with N=FILE.sbi  instrument N (1-based) taken from an SBI file; repeatable\n"
+    "  --with N=FILE[:INDEX|:NAME]\n"
+    "                     instrument N (1-based) taken from an SBI file, or from a bank of any\n"
+    "                     format klangformer-bank lists (INDEX 1-based, NAME any case); repeatable\n"
     "  --instrument N --note K\n"
     "                     only instrument N's note K (0-127), as the editor's keyboard sounds it\n"
     "  --seconds S        at most S seconds (default 600; a note: until it has faded, at most 10)\n"
@@ -48,7 +52,8 @@ constexpr double kMostSeconds = 3600;
 
 struct Replacement {
   long instrument = 0;
-  std::string sbi;
+  std::string source;  // FILE[:INDEX|:NAME]
+  std::string file;
 };
 
 struct Options {
@@ -109,8 +114,10 @@ Options ParseOptions(int argc, char** argv) {
       Replacement r;
       if (equals == std::string::npos ||
           !tools::ParseInteger(value.substr(0, equals), 1, kMaxInstruments, r.instrument))
-        UsageError("--with: not N=FILE.sbi with N from 1 to 128: " + value);
-      r.sbi = value.substr(equals + 1);
+        UsageError("--with: not N=FILE.sbi (or N=BANK:INDEX, N=BANK:NAME) with N from 1 to 128: " + value);
+      r.source = value.substr(equals + 1);
+      std::string selector;
+      SplitChoice(r.source, r.file, selector);
       o.with.push_back(r);
     } else if (arg == "--instrument") {
       if (!tools::ParseInteger(value, 1, kMaxInstruments, o.audition_instrument))
@@ -176,7 +183,7 @@ int main(int argc, char** argv) {
 
   // Outputs first: a bad path fails before any work is done.
   std::vector<std::string> inputs{o.song};
-  for (const Replacement& r : o.with) inputs.push_back(r.sbi);
+  for (const Replacement& r : o.with) inputs.push_back(r.file);
   tools::SafeOutput wav, log;
   if (!o.opl_log.empty() && tools::SameTarget(o.opl_log, o.wav)) Fail(o.opl_log + ": is also the WAV output");
   if (std::string error = wav.Open(o.wav, inputs); !error.empty()) Fail(error);
@@ -191,13 +198,14 @@ int main(int argc, char** argv) {
   if (std::string error = ReadSongFile(std::move(bytes), song); !error.empty()) Fail(o.song + ": " + error);
 
   for (const Replacement& r : o.with) {
-    std::vector<uint8_t> sbi;
-    if (std::string error = tools::ReadInputFile(r.sbi, 1 << 20, sbi); !error.empty()) Fail(error);
-    if (std::string error = CheckSbiFile(sbi); !error.empty()) Fail(r.sbi + ": " + error);
+    InstrumentChoice choice;
+    if (std::string error = ChooseInstrument(r.source, choice); !error.empty()) Fail(error);
     if (r.instrument > song.instrument_count)
       Fail("--with " + std::to_string(r.instrument) + ": " + o.song + " has " + std::to_string(song.instrument_count) +
            " instruments");
-    TakeSbiInstrument(song, int(r.instrument - 1), sbi);
+    for (const std::string& warning : SongImportWarnings(choice))
+      std::fprintf(stderr, "klangformer-render: warning: %s\n", warning.c_str());
+    TakeInstrumentRecord(song, int(r.instrument - 1), choice.instrument.record);
   }
   if (o.audition_instrument > song.instrument_count)
     Fail("--instrument " + std::to_string(o.audition_instrument) + ": " + o.song + " has " +

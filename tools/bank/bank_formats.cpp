@@ -1,0 +1,88 @@
+#include "tools/bank/bank_formats.h"
+
+#include <cctype>
+
+#include "tools/bank/formats/bnk_format.h"
+#include "tools/bank/formats/cmf_format.h"
+#include "tools/bank/formats/ibk_format.h"
+#include "tools/bank/formats/op2_format.h"
+#include "tools/bank/formats/sbi_format.h"
+#include "tools/bank/formats/tmb_format.h"
+#include "tools/bank/formats/wopl_format.h"
+#include "tools/bank/formats/write_losses.h"
+#include "tools/bank/instrument_names.h"
+#include "tools/common/input_file.h"
+
+namespace {
+
+// An instrument file is small; the largest WOPL bank of many banks is
+// some megabytes.
+constexpr size_t kMostFileBytes = 16 << 20;
+
+bool HasExtension(const std::string& path, const char* extension) {
+  const std::string ext = extension;
+  if (path.size() < ext.size()) return false;
+  for (size_t i = 0; i < ext.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - ext.size() + i])) != ext[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+const std::vector<const BankFormat*>& AllBankFormats() {
+  static const std::vector<const BankFormat*> formats{&kSbiFormat, &kIbkFormat,  &kBnkFormat, &kOp2Format,
+                                                      &kTmbFormat, &kWoplFormat, &kCmfFormat};
+  return formats;
+}
+
+const BankFormat* BankFormatNamed(const std::string& name) {
+  for (const BankFormat* format : AllBankFormats())
+    if (HasExtension(name, format->name) && name.size() == std::string(format->name).size()) return format;
+  return nullptr;
+}
+
+const BankFormat& BankFormatOfFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  for (const BankFormat* format : AllBankFormats())
+    if (format->recognises(bytes)) return *format;
+  for (const BankFormat* format : AllBankFormats())
+    if (HasExtension(path, format->extension)) return *format;
+  return kCmfFormat;
+}
+
+const BankFormat* BankFormatForOutput(const std::string& path) {
+  for (const BankFormat* format : AllBankFormats())
+    if (format->write && HasExtension(path, format->extension)) return format;
+  return nullptr;
+}
+
+std::string WrittenFormatNames() {
+  std::string names;
+  for (const BankFormat* format : AllBankFormats())
+    if (format->write) names += (names.empty() ? "" : ", ") + std::string(format->name);
+  return names;
+}
+
+std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank) {
+  std::vector<uint8_t> bytes;
+  if (std::string error = tools::ReadInputFile(path, kMostFileBytes, bytes); !error.empty()) return error;
+  format = &BankFormatOfFile(path, bytes);
+  if (std::string error = format->read(bytes, bank); !error.empty()) {
+    // A song's refusal stands as the loader words it; the others say
+    // which format the file was read as.
+    if (format == &kCmfFormat) return path + ": " + error;
+    return path + ": " + error + " (read as " + format->description + ")";
+  }
+  return "";
+}
+
+std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& instruments,
+                      std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
+  std::vector<BankInstrument> named = instruments;
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (named[i].empty) continue;
+    if (named[i].name.empty()) named[i].name = InstrumentStem(int(i));
+    for (const std::string& field : named[i].beyond_record)
+      lost.push_back(InstrumentLabel(i, named[i]) + ": " + field + " has no place in the instrument record");
+  }
+  return format.write(named, bytes, lost);
+}

@@ -1,0 +1,30 @@
+// The instrument file formats the bank tool reads and writes, found by
+// name, by a file's signature or by its extension.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/bank/bank_format.h"
+
+const std::vector<const BankFormat*>& AllBankFormats();
+// The format called name ("sbi", "wopl", ...); nullptr when none is.
+const BankFormat* BankFormatNamed(const std::string& name);
+// The format of a file: the one whose signature its bytes start with,
+// else the one its extension names; a file neither tells is taken as a
+// CMF song, so that it is read (and refused) as the song loader reads it.
+const BankFormat& BankFormatOfFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The written format that path's extension names; nullptr when none.
+const BankFormat* BankFormatForOutput(const std::string& path);
+// The names of the written formats, "sbi, ibk, bnk, wopl".
+std::string WrittenFormatNames();
+
+// Reads path as the file's format. Returns an empty text or
+// "PATH: reason".
+std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank);
+
+// Writes instruments as format; the fields it drops (those beyond the
+// record included) go into lost, one line each naming the instrument.
+// Instruments without a name are named instNNN by their position.
+std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& instruments,
+                      std::vector<uint8_t>& bytes, std::vector<std::string>& lost);

@@ -1,0 +1,64 @@
+#include "tools/bank/bank_listing.h"
+
+#include <cstdio>
+
+#include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/song_listing.h"
+#include "tools/common/json_string.h"
+
+using tools::JsonString;
+
+namespace {
+
+std::string JsonList(const std::vector<std::string>& items) {
+  std::string text = "[";
+  for (size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + JsonString(items[i]);
+  return text + "]";
+}
+
+size_t EmptyCount(const InstrumentBank& bank) {
+  size_t empty = 0;
+  for (const BankInstrument& instrument : bank.instruments) empty += instrument.empty ? 1 : 0;
+  return empty;
+}
+
+}  // namespace
+
+std::string BankListingText(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank) {
+  const size_t empty = EmptyCount(bank);
+  std::string text =
+      file_name + ": " + format.description + ", " + std::to_string(bank.instruments.size()) + " instruments";
+  if (empty) text += " (" + std::to_string(empty) + " unused entries not shown)";
+  text += "\nbytes 48-49 (record bytes 12-13, a song's midi-instr and midi-note): " + std::string(format.bytes_48_49) +
+          "\n";
+  for (const std::string& note : bank.notes) text += "note: " + note + "\n";
+  for (size_t i = 0; i < bank.instruments.size(); ++i) {
+    const BankInstrument& instrument = bank.instruments[i];
+    if (instrument.empty) continue;
+    const uint8_t* r = instrument.record.data();
+    text += "instrument " + std::to_string(i + 1) + " \"" + bank_bytes::PrintableName(instrument.name) +
+            "\": " + RecordHex(r) + "\n";
+    text += RecordText(r);
+    if (instrument.drum)
+      text += "  drum" + (instrument.drum_key >= 0 ? " for key " + std::to_string(instrument.drum_key) : "") + "\n";
+    for (const std::string& field : instrument.beyond_record) text += "  beyond the record: " + field + "\n";
+  }
+  return text;
+}
+
+std::string BankListingJson(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank) {
+  std::string text = "{\"file\": " + JsonString(file_name) + ", \"format\": " + JsonString(format.name) +
+                     ", \"description\": " + JsonString(format.description) +
+                     ", \"bytes_48_49\": " + JsonString(format.bytes_48_49) +
+                     ", \"instrument_count\": " + std::to_string(bank.instruments.size()) +
+                     ", \"notes\": " + JsonList(bank.notes) + ", \"instruments\": [";
+  for (size_t i = 0; i < bank.instruments.size(); ++i) {
+    const BankInstrument& instrument = bank.instruments[i];
+    text += std::string(i ? ",\n  " : "\n  ") + "{\"number\": " + std::to_string(i + 1) +
+            ", \"name\": " + JsonString(instrument.name) + ", \"empty\": " + (instrument.empty ? "true" : "false") +
+            ", \"drum\": " + (instrument.drum ? "true" : "false") +
+            ", \"drum_key\": " + (instrument.drum_key >= 0 ? std::to_string(instrument.drum_key) : "null") + ", " +
+            RecordJson(instrument.record.data()) + ", \"beyond_record\": " + JsonList(instrument.beyond_record) + "}";
+  }
+  return text + "]}\n";
+}

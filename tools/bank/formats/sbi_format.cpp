@@ -1,0 +1,68 @@
+#include "tools/bank/formats/sbi_format.h"
+
+#include <algorithm>
+
+#include "song/song_layout.h"
+#include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/write_losses.h"
+
+namespace {
+
+// The editor's Save: byte 4 the name's length, the name, "Kel" at 13-15.
+constexpr int kSaveNameRoom = 8;
+constexpr int kSaveMarkStart = 13;
+
+bool Recognises(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 4 && std::equal(kSbiSignature.begin(), kSbiSignature.end(), bytes.begin());
+}
+
+bool SavedByTheEditor(const std::vector<uint8_t>& bytes) {
+  const uint8_t length = bytes[kSbiNameStart];
+  return length >= 1 && length <= kMaxFileNameLength && bytes[kSaveMarkStart] == 'K' &&
+         bytes[kSaveMarkStart + 1] == 'e' && bytes[kSaveMarkStart + 2] == 'l';
+}
+
+std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
+  if (std::string error = CheckSbiFile(bytes); !error.empty()) return error;
+  BankInstrument instrument;
+  if (SavedByTheEditor(bytes)) {
+    const size_t length = std::min<size_t>(bytes[kSbiNameStart], kSaveNameRoom);
+    instrument.name.assign(bytes.begin() + kSbiNameStart + 1, bytes.begin() + kSbiNameStart + 1 + long(length));
+  } else if (!bank_bytes::ReadName(bytes.data() + kSbiNameStart, kSbiNameFieldSize, true, instrument.name)) {
+    // The name is only a label: a field without its zero still holds a
+    // usable instrument, as the tools have always taken it.
+    bank.notes.push_back("the name fills its whole field (bytes 4-35) with no zero ending it");
+  }
+  std::copy_n(bytes.begin() + kSbiInstrumentStart, kInstrumentRecordSize, instrument.record.begin());
+  if (bytes.size() > size_t(kSbiRecordSize))
+    bank.notes.push_back(std::to_string(bytes.size() - kSbiRecordSize) + " bytes behind the instrument, not read");
+  bank.instruments.push_back(instrument);
+  return "";
+}
+
+std::string Write(const std::vector<BankInstrument>& instruments, std::vector<uint8_t>& bytes,
+                  std::vector<std::string>& lost) {
+  if (instruments.size() != 1)
+    return "an SBI file holds one instrument, not " + std::to_string(instruments.size()) +
+           " (name one: FILE:INDEX or FILE:NAME)";
+  const BankInstrument& instrument = instruments[0];
+  bytes.assign(kSbiRecordSize, 0);
+  std::copy(kSbiSignature.begin(), kSbiSignature.end(), bytes.begin());
+  bank_bytes::PutName(bytes, kSbiNameStart, kSbiNameFieldSize, true, instrument.name);
+  NoteNameCut(0, instrument, kSbiNameFieldSize - 1, "SBI", lost);
+  NoteDrumLoss(0, instrument, "SBI", lost);
+  std::copy(instrument.record.begin(), instrument.record.end(), bytes.begin() + kSbiInstrumentStart);
+  return "";
+}
+
+}  // namespace
+
+const BankFormat kSbiFormat{
+    "sbi",
+    "Sound Blaster instrument (SBI)",
+    ".sbi",
+    "transpose and percussion note where the player reads them (SBTimbre's use of the record's spare bytes)",
+    Recognises,
+    Read,
+    Write,
+};

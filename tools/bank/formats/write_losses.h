@@ -1,0 +1,21 @@
+// How the writers name what they drop: every record bit a format has no
+// place for, a drum's key where the format has no percussion bank, a name
+// cut short. One line each, naming the instrument.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/bank/bank_instrument.h"
+
+// "instrument 3 (piano)": index is 0-based, the label 1-based.
+std::string InstrumentLabel(size_t index, const BankInstrument& instrument);
+
+// A line for every record byte whose bits outside kept are not all zero.
+void NoteRecordLosses(size_t index, const BankInstrument& instrument, const InstrumentRecord& kept, const char* format,
+                      std::vector<std::string>& lost);
+// A line when a drum's place in a percussion bank cannot be kept.
+void NoteDrumLoss(size_t index, const BankInstrument& instrument, const char* format, std::vector<std::string>& lost);
+// A line when a name did not fit its field.
+void NoteNameCut(size_t index, const BankInstrument& instrument, size_t room, const char* format,
+                 std::vector<std::string>& lost);
