@@ -15,6 +15,9 @@
 #include "song/huge_pointer.h"
 #include "song/song_buffer.h"
 #include "song/song_layout.h"
+#include "tools/bank/bank_formats.h"
+#include "tools/bank/bank_listing.h"
+#include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/ibk_bank.h"
 #include "tools/bank/instrument_names.h"
 #include "tools/bank/song_listing.h"
@@ -138,6 +141,60 @@ void ReadAsSbi(const std::vector<uint8_t>& bytes) {
   }
 }
 
+size_t UsedCount(const std::vector<BankInstrument>& instruments) {
+  size_t used = 0;
+  for (const BankInstrument& instrument : instruments) used += instrument.empty ? 0 : 1;
+  return used;
+}
+
+// The bytes through every instrument format's reader; what one reads goes
+// through the listings and through every writer, whose file must read
+// back with as many instruments and write again to the same bytes.
+void ReadAsBanks(const std::vector<uint8_t>& bytes) {
+  for (const BankFormat* format : AllBankFormats()) {
+    if (format == &kCmfFormat) continue;  // the song readers above
+    InstrumentBank bank;
+    const std::string error = format->read(bytes, bank);
+    if (!error.empty()) {
+      CheckRefusal(error);
+      continue;
+    }
+    const std::string text = BankListingText(kSongName, *format, bank);
+    if (text.find('\0') != std::string::npos) Broken("a NUL in the bank listing");
+    CheckJsonShape(BankListingJson(kSongName, *format, bank));
+    const size_t used = UsedCount(bank.instruments);
+    for (const BankFormat* out : AllBankFormats()) {
+      if (!out->write) continue;
+      std::vector<BankInstrument> given = bank.instruments;
+      if (std::string(out->name) == "sbi") {
+        if (used == 0) continue;
+        for (const BankInstrument& instrument : bank.instruments)
+          if (!instrument.empty) {
+            given = {instrument};
+            break;
+          }
+      }
+      std::vector<uint8_t> written;
+      std::vector<std::string> lost;
+      const std::string refused = WriteBank(*out, given, written, lost);
+      if (!refused.empty()) {
+        CheckRefusal(refused);
+        continue;
+      }
+      for (const std::string& line : lost)
+        if (line.find('\n') != std::string::npos) Broken("a warning of more than one line:", line);
+      InstrumentBank again;
+      if (!out->read(written, again).empty()) Broken("a writer's file is refused by its reader:", out->name);
+      if (UsedCount(again.instruments) != UsedCount(given))
+        Broken("a written bank holds other instruments:", out->name);
+      std::vector<uint8_t> rewritten;
+      std::vector<std::string> lost_again;
+      if (!WriteBank(*out, again.instruments, rewritten, lost_again).empty() || rewritten != written)
+        Broken("a written bank does not write again to the same bytes:", out->name);
+    }
+  }
+}
+
 }  // namespace
 
 void ReadToolInput(const uint8_t* data, size_t size) {
@@ -145,4 +202,5 @@ void ReadToolInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   ReadAsSong(data, size, bytes);
   ReadAsSbi(bytes);
+  ReadAsBanks(bytes);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "klangformer_version.h"
+#include "tests/bank_fixtures.h"
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
 
@@ -20,6 +21,9 @@ class ToolBankTest : public ::testing::Test {
     return RunBinary(KLANGFORMER_BANK, arguments, directory_, {});
   }
   std::string Path(const std::string& name) const { return directory_ + "/" + name; }
+  void WriteBytes(const std::string& name, const FileBytes& bytes) {
+    WriteFileBytes(Path(name), std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  }
   // A song of count numbered instruments (instrument k's bytes are k*16+1..).
   void WriteSong(const std::string& name, int count) {
     CmfFixture f;
@@ -222,3 +226,138 @@ TEST_F(ToolBankTest, EverySubCommandHasHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(ToolBankTest, ListShowsABankWithItsFormatItsBytes48To49AndWhatTheRecordCannotHold) {
+  WriteBytes("GENMIDI.OP2", Op2File({SampleRecord(1), SampleRecord(2)}));
+  ProgramRun text = Bank({"list", "GENMIDI.OP2"});
+  ASSERT_EQ(text.exit_code, 0) << text.errors;
+  for (const char* part : {"GENMIDI.OP2: DMX OPL-2 bank (GENMIDI.OP2), 175 instruments",
+                           "bytes 48-49 (record bytes 12-13, a song's midi-instr and midi-note): byte 12: the first "
+                           "voice's note offset",
+                           "instrument 1 \"Piano One\": 91 64 45 88 F1 22 26 A7 01 02 03 00 05 00 00 00",
+                           "  beyond the record: second voice (16 bytes, note offset -12)",
+                           "instrument 129 \"Bass Drum\":", "  drum for key 35"})
+    EXPECT_TRUE(Has(text.output, part)) << part << "\n" << text.output.substr(0, 2000);
+  ProgramRun json = Bank({"list", "GENMIDI.OP2", "--json"});
+  ASSERT_EQ(json.exit_code, 0) << json.errors;
+  for (const char* part : {"\"format\": \"op2\"",
+                           "\"number\": 129, \"name\": \"Bass Drum\", \"empty\": false, "
+                           "\"drum\": true, \"drum_key\": 35",
+                           "\"beyond_record\": [\"second voice (16 bytes, note offset -12)\", \"fine tune 2"})
+    EXPECT_TRUE(Has(json.output, part)) << part;
+
+  WriteBytes("bank.ibk", IbkFile({"piano"}, {SampleRecord(1)}));
+  ProgramRun ibk = Bank({"list", "bank.ibk"});
+  EXPECT_TRUE(Has(ibk.output, "128 instruments (127 unused entries not shown)")) << ibk.output;
+  EXPECT_TRUE(Has(ibk.output, "transpose and percussion note")) << ibk.output;
+}
+
+TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops) {
+  WriteBytes("GENMIDI.OP2", Op2File({SampleRecord(1), SampleRecord(2)}));
+  ProgramRun wopl = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
+  ASSERT_EQ(wopl.exit_code, 0) << wopl.errors;
+  EXPECT_TRUE(Has(wopl.output, "175 instruments written to gm.wopl (OPL3 Bank Editor bank (WOPL))")) << wopl.output;
+  EXPECT_TRUE(Has(wopl.errors, "warning: gm.wopl: instrument 2 (Doubled): second voice")) << wopl.errors;
+  ProgramRun listed = Bank({"list", "gm.wopl"});
+  EXPECT_TRUE(Has(listed.output, "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 3C 00 00")) << listed.output;
+  EXPECT_TRUE(Has(listed.output, "drum for key 35")) << listed.output;
+
+  ProgramRun bnk = Bank({"convert", "gm.wopl", "gm.dat", "--to", "bnk"});
+  ASSERT_EQ(bnk.exit_code, 0) << bnk.errors;
+  EXPECT_TRUE(Has(bnk.errors,
+                  "instrument 1 (Piano One): record byte 12 = 05h, byte 12 (transpose, a song's MIDI "
+                  "instrument), has no place in a BNK"))
+      << bnk.errors;
+  EXPECT_TRUE(Has(bnk.errors, "name cut to 8 characters (BNK holds no more): \"Bass Dru\"")) << bnk.errors;
+  EXPECT_TRUE(Has(Bank({"list", "gm.dat"}).output, "AdLib instrument bank (BNK), 175 instruments"));
+
+  ProgramRun one = Bank({"convert", "GENMIDI.OP2:bass drum", "drum.sbi"});
+  ASSERT_EQ(one.exit_code, 0) << one.errors;
+  const auto sbi = ReadFileBytes(Path("drum.sbi"));
+  ASSERT_EQ(sbi.size(), 52u);
+  EXPECT_EQ(std::string(sbi.begin() + 4, sbi.begin() + 14), std::string("Bass Drum\0", 10));
+
+  ProgramRun many = Bank({"convert", "GENMIDI.OP2", "all.sbi"});
+  EXPECT_EQ(many.exit_code, 1);
+  EXPECT_TRUE(Has(many.errors, "all.sbi: an SBI file holds one instrument, not 175")) << many.errors;
+  ProgramRun again = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
+  EXPECT_EQ(again.exit_code, 1) << "an existing output only with --force";
+  ProgramRun unknown = Bank({"convert", "GENMIDI.OP2", "gm.xyz"});
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_TRUE(Has(unknown.errors, "written: sbi, ibk, bnk, wopl")) << unknown.errors;
+  EXPECT_FALSE(fs::exists(Path("all.sbi")));
+}
+
+TEST_F(ToolBankTest, ImportTakesAnInstrumentOfAnyBankByIndexOrNameAndWarnsAboutBytes48To49) {
+  WriteSong("SMALL.CMF", 3);
+  WriteBytes("GENMIDI.OP2", Op2File({SampleRecord(1), SampleRecord(2)}));
+  WriteBytes("apogee.tmb", TmbFile({SampleRecord(1), SampleRecord(2)}));
+  const auto before = ReadFileBytes(Path("SMALL.CMF"));
+
+  ProgramRun by_name = Bank({"import", "SMALL.CMF", "2", "GENMIDI.OP2:piano one", "-o", "A.CMF"});
+  ASSERT_EQ(by_name.exit_code, 0) << by_name.errors;
+  EXPECT_TRUE(Has(by_name.output, "A.CMF: instrument 2 taken from GENMIDI.OP2:1 (Piano One)")) << by_name.output;
+  EXPECT_TRUE(Has(by_name.errors,
+                  "warning: GENMIDI.OP2:1 (Piano One): bytes 48-49 hold 5 and 0, in DMX OPL-2 bank "
+                  "(GENMIDI.OP2) byte 12: the first voice's note offset"))
+      << by_name.errors;
+  auto song = ReadFileBytes(Path("A.CMF"));
+  const Record piano = SampleRecord(1);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(song[0x38 + size_t(i)], i < 11    ? piano[size_t(i)]
+                                      : i == 12 ? 5
+                                      : i < 14  ? 0
+                                                : before[0x38 + size_t(i)])
+        << i;
+
+  ProgramRun by_index = Bank({"import", "SMALL.CMF", "1", "apogee.tmb:1", "-o", "B.CMF"});
+  ASSERT_EQ(by_index.exit_code, 0) << by_index.errors;
+  EXPECT_TRUE(Has(by_index.errors, "apogee.tmb:1: velocity offset 3 has no place in a song's instrument, dropped"))
+      << by_index.errors;
+  EXPECT_TRUE(Has(by_index.errors, "bytes 48-49 hold 244 and 0")) << by_index.errors;
+
+  struct Refusal {
+    const char* source;
+    const char* says;
+  };
+  for (const Refusal& r : {Refusal{"apogee.tmb", "apogee.tmb: holds 2 instruments: name one as FILE:INDEX"},
+                           Refusal{"apogee.tmb:2", "apogee.tmb: instrument 2 is an unused entry"},
+                           Refusal{"apogee.tmb:257", "apogee.tmb: no instrument 257 (it holds 256)"},
+                           Refusal{"GENMIDI.OP2:Harp", "GENMIDI.OP2: no instrument called \"Harp\""}}) {
+    ProgramRun run = Bank({"import", "SMALL.CMF", "1", r.source, "-o", "C.CMF"});
+    EXPECT_EQ(run.exit_code, 1) << r.source;
+    EXPECT_TRUE(Has(run.errors, r.says)) << r.source << ": " << run.errors;
+  }
+  EXPECT_FALSE(fs::exists(Path("C.CMF")));
+  EXPECT_EQ(ReadFileBytes(Path("SMALL.CMF")), before);
+}
+
+TEST_F(ToolBankTest, DamagedBanksAreRefusedNamingTheFile) {
+  FileBytes ibk = IbkFile({"piano"}, {SampleRecord(1)});
+  ibk.resize(1000);
+  WriteBytes("CUT.IBK", ibk);
+  FileBytes bnk = BnkFile({"piano"}, {SampleRecord(1)});
+  bnk[10] = 200;
+  WriteBytes("MANY.BNK", bnk);
+  for (const auto& [file, says] :
+       {std::pair<const char*, const char*>{"CUT.IBK",
+                                            "klangformer-bank: CUT.IBK: file of 1000 bytes is shorter than "
+                                            "an IBK bank (3204 bytes) (read as Sound Blaster instrument "
+                                            "bank (IBK))"},
+        {"MANY.BNK",
+         "klangformer-bank: MANY.BNK: the list of 200 names at byte 28 ends at byte 2428, beyond the end"}}) {
+    ProgramRun list = Bank({"list", file});
+    EXPECT_EQ(list.exit_code, 1) << file;
+    EXPECT_TRUE(Has(list.errors, says)) << list.errors;
+    WriteSong("SMALL.CMF", 1);
+    ProgramRun import = Bank({"import", "SMALL.CMF", "1", std::string(file) + ":1", "--in-place"});
+    EXPECT_EQ(import.exit_code, 1) << file;
+    EXPECT_TRUE(Has(import.errors, says)) << import.errors;
+  }
+}

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/bank_fixtures.h"
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
 
@@ -125,6 +126,27 @@ TEST_F(ToolRenderTest, WithChangesExactlyTheWritesThatLoadThatInstrument) {
   EXPECT_EQ(ReadFileBytes(directory_ + "/unused.log"), ReadFileBytes(directory_ + "/plain.log"))
       << "an instrument the music never plays changes nothing";
   EXPECT_EQ(ReadFileBytes(directory_ + "/SONG.CMF"), Bytes(SecondInstrumentSong())) << "the song file stays as it was";
+}
+
+TEST_F(ToolRenderTest, WithTakesAnInstrumentOfABankAsItTakesTheSameSoundFromAnSbi) {
+  WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
+  const Record piano = SampleRecord(1);
+  WriteFileBytes(directory_ + "/GENMIDI.OP2", Bytes(Op2File({piano, SampleRecord(2)})));
+  Record same = piano;
+  same[12] = 5;  // where the bank's note offset lands
+  WriteFileBytes(directory_ + "/SAME.SBI", Bytes(SbiFile("same", same)));
+  ProgramRun bank = Render({"SONG.CMF", "a.wav", "--with", "2=GENMIDI.OP2:Piano One", "--opl-log", "bank.log"});
+  ASSERT_EQ(bank.exit_code, 0) << bank.errors;
+  EXPECT_NE(bank.errors.find("klangformer-render: warning: GENMIDI.OP2:1 (Piano One): bytes 48-49 hold 5 and 0"),
+            std::string::npos)
+      << bank.errors;
+  ASSERT_EQ(Render({"SONG.CMF", "b.wav", "--with", "2=SAME.SBI", "--opl-log", "sbi.log"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(directory_ + "/bank.log"), ReadFileBytes(directory_ + "/sbi.log"));
+  ProgramRun unnamed = Render({"SONG.CMF", "c.wav", "--with", "2=GENMIDI.OP2"});
+  EXPECT_EQ(unnamed.exit_code, 1);
+  EXPECT_NE(unnamed.errors.find("GENMIDI.OP2: holds 175 instruments: name one as FILE:INDEX or FILE:NAME"),
+            std::string::npos)
+      << unnamed.errors;
 }
 
 TEST_F(ToolRenderTest, ANoteOfOneInstrumentSoundsAsTheAuditionStreamPlaysIt) {

@@ -30,9 +30,9 @@ bool HasExtension(const std::string& path, const char* extension) {
 }  // namespace
 
 const std::vector<const BankFormat*>& AllBankFormats() {
-  static const std::vector<const BankFormat*> formats{&kSbiFormat, &kIbkFormat,  &kBnkFormat, &kOp2Format,
-                                                      &kTmbFormat, &kWoplFormat, &kCmfFormat};
-  return formats;
+  static const std::vector<const BankFormat*> kFormats{&kSbiFormat, &kIbkFormat,  &kBnkFormat, &kOp2Format,
+                                                       &kTmbFormat, &kWoplFormat, &kCmfFormat};
+  return kFormats;
 }
 
 const BankFormat* BankFormatNamed(const std::string& name) {

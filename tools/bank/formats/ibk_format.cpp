@@ -34,10 +34,17 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   return "";
 }
 
-std::string Write(const std::vector<BankInstrument>& instruments, std::vector<uint8_t>& bytes,
-                  std::vector<std::string>& lost) {
-  if (instruments.size() > size_t(kIbkEntries))
-    return "an IBK bank holds 128 instruments, not " + std::to_string(instruments.size());
+std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
+  // A larger bank fits when its unused entries are left out.
+  std::vector<BankInstrument> instruments = all;
+  if (instruments.size() > size_t(kIbkEntries)) {
+    instruments.clear();
+    for (const BankInstrument& instrument : all)
+      if (!instrument.empty) instruments.push_back(instrument);
+    if (instruments.size() > size_t(kIbkEntries))
+      return "an IBK bank holds 128 instruments, not " + std::to_string(instruments.size());
+    lost.push_back("the unused entries are left out to fit 128: the instruments are numbered anew");
+  }
   bytes.assign(kIbkSize, 0);
   std::copy_n(kSignature, 4, bytes.begin());
   for (size_t i = 0; i < instruments.size(); ++i) {

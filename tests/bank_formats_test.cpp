@@ -1,0 +1,242 @@
+// The instrument file formats, read and written in the process: each
+// reader puts a hand-built file's fields where the song record has them,
+// every written format gives back what it was given, and damaged files of
+// every format are refused with the reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/bank_fixtures.h"
+#include "tools/bank/bank_formats.h"
+
+namespace {
+
+struct Fixture {
+  const char* path;  // the name (its extension) tells a file without signature
+  FileBytes bytes;
+};
+
+std::vector<Fixture> Fixtures() {
+  const Record a = SampleRecord(1), b = SampleRecord(2);
+  Record with_midi = a;
+  with_midi[12] = 3;
+  FileBytes saved = SbiFile("", a);  // the header the editor's Save writes for "abc.sbi"
+  const uint8_t header[] = {7, 'a', 'b', 'c', '.', 's', 'b', 'i', 0, 'K', 'e', 'l'};
+  std::copy(std::begin(header), std::end(header), saved.begin() + 4);
+  return {
+      {"one.sbi", SbiFile("Bright Piano", with_midi)},
+      {"saved.sbi", saved},
+      {"bank.ibk", IbkFile({"piano", "organ"}, {a, b})},
+      {"std.bnk", BnkFile({"zeta", "alpha"}, {a, b})},
+      {"hmi.bnk", BnkFile({"snare"}, {b}, true, {50})},
+      {"GENMIDI.OP2", Op2File({a, b})},
+      {"apogee.tmb", TmbFile({a, b})},
+      {"v1.wopl", WoplFile(1, {a, b})},
+      {"v2.wopl", WoplFile(2, {a, b})},
+      {"v3.wopl", WoplFile(3, {a, b})},
+  };
+}
+
+InstrumentBank Read(const Fixture& f, const BankFormat** format_out = nullptr) {
+  const BankFormat& format = BankFormatOfFile(f.path, f.bytes);
+  if (format_out) *format_out = &format;
+  InstrumentBank bank;
+  const std::string error = format.read(f.bytes, bank);
+  EXPECT_EQ(error, "") << f.path;
+  return bank;
+}
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+size_t Used(const InstrumentBank& bank) {
+  return size_t(std::count_if(bank.instruments.begin(), bank.instruments.end(),
+                              [](const BankInstrument& i) { return !i.empty; }));
+}
+
+TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
+  const Record a = SampleRecord(1), b = SampleRecord(2);
+  auto with = [](Record r, int byte, uint8_t value) {
+    r[size_t(byte)] = value;
+    return r;
+  };
+  struct Case {
+    const char* path;
+    size_t index;
+    Record record;
+    const char* name;
+    int drum_key;        // -1: melodic
+    const char* beyond;  // a field named beyond the record, or ""
+  };
+  const Case cases[] = {
+      {"one.sbi", 0, with(a, 12, 3), "Bright Piano", -1, ""},
+      {"saved.sbi", 0, a, "abc.sbi", -1, ""},
+      {"bank.ibk", 1, b, "organ", -1, ""},
+      // In the order of the data, not of the sorted names.
+      {"std.bnk", 0, a, "zeta", -1, ""},
+      {"std.bnk", 1, b, "alpha", -1, ""},
+      {"hmi.bnk", 0, with(b, 13, 50), "snare", -1, ""},
+      {"GENMIDI.OP2", 0, with(a, 12, 5), "Piano One", -1, ""},
+      {"GENMIDI.OP2", 1, a, "Doubled", -1, "second voice (16 bytes, note offset -12)"},
+      {"GENMIDI.OP2", 1, a, "Doubled", -1, "fine tune 2"},
+      {"GENMIDI.OP2", 128, with(b, 13, 60), "Bass Drum", 35, ""},
+      {"apogee.tmb", 0, with(a, 12, uint8_t(-12)), "", -1, "velocity offset 3"},
+      {"apogee.tmb", 128 + 35, with(b, 13, 40), "", 35, ""},
+      {"v1.wopl", 0, with(a, 12, uint8_t(-7)), "Lead", -1, ""},
+      {"v2.wopl", 1, a, "Four", -1, "four-operator voice"},
+      {"v3.wopl", 128 + 36, with(b, 13, 45), "Kick", 36, ""},
+  };
+  const std::vector<Fixture> fixtures = Fixtures();
+  for (const Case& c : cases) {
+    const Fixture& f = *std::find_if(fixtures.begin(), fixtures.end(),
+                                     [&](const Fixture& x) { return std::string(x.path) == c.path; });
+    const InstrumentBank bank = Read(f);
+    ASSERT_LT(c.index, bank.instruments.size()) << c.path;
+    const BankInstrument& got = bank.instruments[c.index];
+    const std::string where = std::string(c.path) + " #" + std::to_string(c.index + 1);
+    EXPECT_FALSE(got.empty) << where;
+    EXPECT_EQ(Record(got.record), c.record) << where;
+    EXPECT_EQ(got.name, c.name) << where;
+    EXPECT_EQ(got.drum, c.drum_key >= 0) << where;
+    EXPECT_EQ(got.drum_key, c.drum_key) << where;
+    if (*c.beyond) {
+      EXPECT_TRUE(Mentions(got.beyond_record, c.beyond)) << where;
+    } else {
+      EXPECT_TRUE(got.beyond_record.empty()) << where;
+    }
+  }
+  // The sizes the formats give: fixed banks keep their unused entries.
+  const size_t sizes[] = {1, 1, 128, 2, 1, 175, 256, 256, 256, 256};
+  for (size_t i = 0; i < fixtures.size(); ++i)
+    EXPECT_EQ(Read(fixtures[i]).instruments.size(), sizes[i]) << fixtures[i].path;
+  EXPECT_TRUE(Mentions(Read(fixtures[8]).notes, "\"Melodies\"")) << "a WOPL bank's name is named";
+}
+
+// What a written format keeps of an instrument; the rest it names as lost.
+BankInstrument Kept(const BankFormat& format, BankInstrument in, size_t index) {
+  const std::string name = format.name;
+  if (in.name.empty())
+    in.name = "inst" + std::string(index < 9 ? "00" : index < 99 ? "0" : "") + std::to_string(index + 1);
+  const size_t room = name == "ibk" || name == "bnk" ? 8 : name == "sbi" ? 31 : 32;
+  in.name.resize(std::min(in.name.size(), room));
+  in.beyond_record.clear();
+  if (name != "wopl") {
+    in.drum = false;
+    in.drum_key = -1;
+  }
+  if (name == "bnk") std::fill(in.record.begin() + 11, in.record.end(), 0);
+  if (name == "wopl") in.record[11] = in.record[14] = in.record[15] = 0;
+  return in;
+}
+
+std::vector<BankInstrument> UsedOnly(const std::vector<BankInstrument>& all) {
+  std::vector<BankInstrument> used;
+  for (const BankInstrument& i : all)
+    if (!i.empty) used.push_back(i);
+  return used;
+}
+
+TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
+  for (const Fixture& source : Fixtures()) {
+    const InstrumentBank read = Read(source);
+    for (const BankFormat* format : AllBankFormats()) {
+      if (!format->write) continue;
+      const std::string where = std::string(source.path) + " as " + format->name;
+      std::vector<BankInstrument> given = read.instruments;
+      if (std::string(format->name) == "sbi") given = {UsedOnly(given).front()};
+      FileBytes written;
+      std::vector<std::string> lost;
+      const std::string error = WriteBank(*format, given, written, lost);
+      if (std::string(format->name) == "ibk" && Used(read) > 128) {
+        EXPECT_NE(error.find("holds 128 instruments"), std::string::npos) << where;
+        continue;
+      }
+      ASSERT_EQ(error, "") << where;
+      InstrumentBank again;
+      ASSERT_EQ(format->read(written, again), "") << where;
+      const std::vector<BankInstrument> want = UsedOnly(given), got = UsedOnly(again.instruments);
+      ASSERT_EQ(got.size(), want.size()) << where;
+      for (size_t i = 0, g = 0; i < given.size(); ++i) {
+        if (given[i].empty) continue;
+        const BankInstrument expected = Kept(*format, given[i], i);
+        const BankInstrument& back = got[g++];
+        EXPECT_EQ(Record(back.record), Record(expected.record)) << where << " #" << i + 1;
+        EXPECT_EQ(back.name, expected.name) << where << " #" << i + 1;
+        EXPECT_EQ(back.drum_key, expected.drum_key) << where << " #" << i + 1;
+      }
+      // What was dropped is named: a drum's key, a transpose or a field
+      // beyond the record.
+      for (const BankInstrument& i : want) {
+        if (!i.beyond_record.empty()) {
+          EXPECT_TRUE(Mentions(lost, i.beyond_record.front())) << where;
+        }
+        if (i.drum && std::string(format->name) != "wopl") {
+          EXPECT_TRUE(Mentions(lost, "a drum")) << where;
+        }
+        if (i.record[12] && std::string(format->name) == "bnk") {
+          EXPECT_TRUE(Mentions(lost, "record byte 12")) << where;
+        }
+      }
+      // The format's own file, read and written again, gives the same bytes.
+      FileBytes rewritten;
+      std::vector<std::string> lost_again;
+      ASSERT_EQ(WriteBank(*format, again.instruments, rewritten, lost_again), "") << where;
+      EXPECT_EQ(rewritten, written) << where;
+      EXPECT_TRUE(lost_again.empty()) << where << ": " << (lost_again.empty() ? "" : lost_again.front());
+    }
+  }
+}
+
+TEST(BankFormats, DamagedFilesAreRefusedWithTheReason) {
+  const Record a = SampleRecord(1);
+  auto cut = [](FileBytes b, size_t size) {
+    b.resize(size);
+    return b;
+  };
+  auto poke = [](FileBytes b, size_t at, std::initializer_list<uint8_t> values) {
+    std::copy(values.begin(), values.end(), b.begin() + long(at));
+    return b;
+  };
+  FileBytes unended_ibk = IbkFile({"piano"}, {a});
+  std::fill_n(unended_ibk.begin() + 4 + 2048, 9, 'x');
+  FileBytes unended_op2 = Op2File({a, a});
+  std::fill_n(unended_op2.begin() + 8 + 175 * 36, 32, 'x');
+  const FileBytes bnk = BnkFile({"piano", "organ"}, {a, a});
+  FileBytes unended_bnk = bnk;
+  std::fill_n(unended_bnk.begin() + 28 + 3, 9, 'x');
+  struct Case {
+    const char* path;
+    FileBytes bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"cut.sbi", cut(SbiFile("x", a), 51), "shorter than an SBI instrument"},
+      {"cut.ibk", cut(IbkFile({"x"}, {a}), 3203), "shorter than an IBK bank"},
+      {"unended.ibk", unended_ibk, "name of instrument 1 (9 bytes) has no zero"},
+      {"cut.bnk", cut(bnk, 20), "shorter than a BNK header"},
+      {"names.bnk", poke(bnk, 10, {0xFF, 0x7F}), "the list of 32767 names at byte 28 ends at byte 393232, beyond"},
+      {"data.bnk", poke(bnk, 28, {0x40, 0x00}), "(data entry 64) ends at byte"},
+      {"offset.bnk", poke(bnk, 16, {0xFF, 0xFF, 0xFF, 0xFF}), "beyond the end of the file"},
+      {"unended.bnk", unended_bnk, "name entry 1 (9 bytes) has no zero"},
+      {"cut.op2", cut(Op2File({a, a}), 11907), "shorter than a DMX OP2 bank"},
+      {"unended.op2", unended_op2, "name of instrument 1 (32 bytes) has no zero"},
+      {"cut.tmb", cut(TmbFile({a, a}), 3327), "shorter than a TMB bank"},
+      {"cut.wopl", cut(WoplFile(3, {a, a}), 18), "shorter than a WOPL header"},
+      {"banks.wopl", poke(WoplFile(3, {a, a}), 13, {0x7F, 0xFF}), "the names of 32768 banks ends at byte 1114131"},
+      {"banks1.wopl", poke(WoplFile(1, {a, a}), 13, {0x00, 0x03}), "4 banks of 128 instruments ends at byte 31763"},
+      {"meta.wopl", cut(WoplFile(2, {a, a}), 40), "the names of 2 banks ends at byte 87"},
+      {"last.wopl", cut(WoplFile(1, {a, a}), 19 + 256 * 62 - 1), "2 banks of 128 instruments ends at byte 15891"},
+      {"new.wopl", poke(WoplFile(3, {a, a}), 11, {4, 0}), "version 4, newer than the newest known (3)"},
+  };
+  for (const Case& c : cases) {
+    const BankFormat& format = BankFormatOfFile(c.path, c.bytes);
+    InstrumentBank bank;
+    const std::string error = format.read(c.bytes, bank);
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.path;
+  }
+}
+
+}  // namespace
