@@ -129,7 +129,6 @@ TEST_F(MachineServicesTest, ScriptStepsHoldForOneReadClicksForTwoAndWaitsForThei
   while (dos::KeyAvailable()) keys.push_back(dos::ReadKey());
   EXPECT_EQ(keys, (std::vector<uint8_t>{0, 83, 'a', 'b', 0x81}));
   EXPECT_EQ(headless.rendered_frames(), 12u * 48) << "48 samples of sound per millisecond";
-  EXPECT_TRUE(headless.captured_audio().empty()) << "nothing kept without captures";
 }
 
 TEST_F(MachineServicesTest, AClosedWindowCancelsThenExits) {
@@ -227,8 +226,9 @@ TEST(MachineResetTest, AFailedCaptureIsReportedAgainByTheNextMachine) {
     host::CurrentHost().ReadMouse();
     host::CurrentHost().ReadMouse();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "klangformer machine: cannot write the capture " + scratch + "/plain/a.png: Not a directory\n")
-        << "machine " << machine_number << " names the failed shot once";
+    const std::string head = "klangformer machine: cannot write the capture " + scratch + "/plain/";
+    EXPECT_EQ(said, head + "audio.wav: Not a directory\n" + head + "a.png: Not a directory\n")
+        << "machine " << machine_number << " names each failed capture once";
   }
   testing::internal::CaptureStderr();
   test::ResetTestMachine();  // the old host's audio.wav fails as it is shut down

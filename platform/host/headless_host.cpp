@@ -74,9 +74,20 @@ void HeadlessHost::AdvanceOneMillisecond() {
   int16_t block[kFrames] = {};
   if (source_) source_->Render(block, kFrames);
   rendered_frames_ += kFrames;
-  // Kept only for audio.wav: a run without captures stays the same size
-  // however long it runs.
-  if (!CaptureDirectory().empty()) audio_.insert(audio_.end(), block, block + kFrames);
+  // Streamed to audio.wav, never kept: the run stays the same size however
+  // long it runs.
+  if (CaptureDirectory().empty()) return;
+  StartAudioCapture();
+  if (audio_file_.is_open() && audio_file_.error() == 0 && !audio_file_.Append(block, kFrames))
+    ReportCaptureFault(AudioPath(), audio_file_.error());
+}
+
+std::string HeadlessHost::AudioPath() const { return CaptureDirectory() + "/audio.wav"; }
+
+void HeadlessHost::StartAudioCapture() {
+  if (audio_started_) return;
+  audio_started_ = true;
+  if (!audio_file_.Open(AudioPath(), kRate)) ReportCaptureFault(AudioPath(), audio_file_.error());
 }
 
 void HeadlessHost::TakeShot(const std::string& name) const {
@@ -90,11 +101,10 @@ void HeadlessHost::TakeShot(const std::string& name) const {
 void HeadlessHost::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
-  const std::string& directory = CaptureDirectory();
-  if (directory.empty()) return;
-  const std::string path = directory + "/audio.wav";
-  errno = 0;
-  if (!WriteWavFile(path, audio_, kRate)) ReportCaptureFault(path, errno);
+  if (CaptureDirectory().empty()) return;
+  // A run that never read the mouse still leaves its (empty) audio.wav.
+  StartAudioCapture();
+  if (audio_file_.is_open() && !audio_file_.Close()) ReportCaptureFault(AudioPath(), audio_file_.error());
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
+#include "platform/host/wav_file.h"
 
 namespace host {
 
@@ -30,14 +31,15 @@ class HeadlessHost : public Host {
 
   bool pointer_visible() const { return pointer_visible_; }
   uint64_t milliseconds() const { return milliseconds_; }
-  // Every frame the sound source rendered; the frames themselves are kept
-  // only while captures are written.
+  // Every frame the sound source rendered (written to audio.wav while
+  // captures are on, never kept).
   uint64_t rendered_frames() const { return rendered_frames_; }
-  const std::vector<int16_t>& captured_audio() const { return audio_; }
 
  private:
   void AdvanceOneMillisecond();
   void TakeShot(const std::string& name) const;
+  std::string AudioPath() const;
+  void StartAudioCapture();
 
   std::vector<ScriptStep> steps_;
   size_t next_step_ = 0;
@@ -48,7 +50,8 @@ class HeadlessHost : public Host {
   MouseState state_;
   bool pointer_visible_ = false;
   AudioSource* source_ = nullptr;
-  std::vector<int16_t> audio_;
+  WavWriter audio_file_;
+  bool audio_started_ = false;
   uint64_t rendered_frames_ = 0;
   uint64_t milliseconds_ = 0;
   bool shut_down_ = false;

@@ -2,6 +2,8 @@
 
 #include "platform/host/wav_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace host {
@@ -30,16 +32,61 @@ std::array<uint8_t, kWavHeaderBytes> WavHeader(int rate, uint32_t data_bytes) {
   return header;
 }
 
-bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-  const auto header = WavHeader(rate, uint32_t(samples.size() * 2));
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-  for (int16_t sample : samples) {
-    uint8_t bytes[2] = {uint8_t(uint16_t(sample) & 0xFF), uint8_t(uint16_t(sample) >> 8)};
-    ok = ok && std::fwrite(bytes, 1, 2, file) == 2;
+WavWriter::~WavWriter() {
+  if (file_) std::fclose(file_);
+}
+
+bool WavWriter::Fail(int error) {
+  if (error_ == 0) error_ = error ? error : EIO;
+  return false;
+}
+
+bool WavWriter::Open(const std::string& path, int rate) {
+  rate_ = rate;
+  data_bytes_ = 0;
+  error_ = 0;
+  errno = 0;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) return Fail(errno);
+  const auto header = WavHeader(rate_, 0);
+  if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) return Fail(errno);
+  return true;
+}
+
+bool WavWriter::Append(const int16_t* samples, int frames) {
+  if (!file_ || error_) return false;
+  // A longer sound does not fit the header's sizes: rather than a file
+  // whose sizes are wrong, the capture fails.
+  if (data_bytes_ + uint64_t(frames) * 2 > kMaxWavDataBytes) return Fail(EFBIG);
+  uint8_t bytes[2 * 1024];
+  for (int done = 0; done < frames;) {
+    const int run = std::min(frames - done, 1024);
+    // Little-endian whatever the host's order.
+    for (int i = 0; i < run; ++i) {
+      bytes[2 * i] = uint8_t(uint16_t(samples[done + i]) & 0xFF);
+      bytes[2 * i + 1] = uint8_t(uint16_t(samples[done + i]) >> 8);
+    }
+    errno = 0;
+    if (std::fwrite(bytes, 1, size_t(run) * 2, file_) != size_t(run) * 2) return Fail(errno);
+    done += run;
   }
-  return std::fclose(file) == 0 && ok;
+  data_bytes_ += uint64_t(frames) * 2;
+  return true;
+}
+
+bool WavWriter::Close() {
+  if (!file_) return false;
+  FILE* file = file_;
+  file_ = nullptr;
+  if (!error_) {
+    const auto header = WavHeader(rate_, uint32_t(data_bytes_));
+    errno = 0;
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file) != header.size())
+      Fail(errno);
+  }
+  errno = 0;
+  if (std::fclose(file) != 0) Fail(errno);
+  return error_ == 0;
 }
 
 }  // namespace host

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/host/wav_file.h"
 #include "tools/common/safe_output.h"
 
 namespace tools {
 
-// The data chunk of a WAV file holds at most this many bytes.
-constexpr uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
+using host::kMaxWavDataBytes;
 
 class WavStream {
  public:
