@@ -18,6 +18,7 @@
 #include "fuzz/scratch_folder.h"
 #include "platform/host/script.h"
 #include "platform/machine/dos.h"
+#include "platform/machine/dos_view.h"
 #include "platform/mouse/mouse_driver.h"
 #include "song/instrument_record.h"
 
@@ -176,16 +177,28 @@ bool IsTypedSbiName(const std::string& name) {
   return true;
 }
 
+// The name DOS sees for each host entry of the listing (its alias when
+// long; none for a hidden twin or a dot file).
+std::map<std::string, std::string> DosNames(const Listing& listing) {
+  std::vector<std::string> host_names;
+  for (const auto& [name, entry] : listing) host_names.push_back(name);
+  std::map<std::string, std::string> dos_names;
+  for (const dos::ViewEntry& entry : dos::MakeDirectoryView(host_names).entries)
+    dos_names[entry.host_name] = entry.dos_name;
+  return dos_names;
+}
+
 // What a save may leave: every entry as it was, but for one SBI file of
 // 52 bytes, either a listed name replaced or a typed name made.
 void CheckFolderAfterSave(const Listing& before, const Listing& after, bool save_ended_program) {
+  const std::map<std::string, std::string> dos_names = DosNames(before);
   int written = 0;
   for (const auto& [name, entry] : before) {
     const auto now = after.find(name);
     if (now == after.end()) Broken("an entry was removed: " + name);
     if (now->second == entry) continue;
     if (save_ended_program || entry.directory || now->second.directory || now->second.size != kSbiRecordSize ||
-        !dos::MatchesMask("*.sbi", name))
+        !dos_names.count(name) || !dos::MatchesMask("*.sbi", dos_names.at(name)))
       Broken("an entry was changed: " + name);
     ++written;
   }
@@ -200,7 +213,10 @@ void CheckFolderAfterSave(const Listing& before, const Listing& after, bool save
 
 void CheckLoadChoice(const std::string& chosen, const Listing& before) {
   if (chosen.empty()) return;
-  const auto entry = before.find(chosen);
+  std::string host_name;
+  for (const auto& [host, dos_name] : DosNames(before))
+    if (dos_name == chosen) host_name = host;
+  const auto entry = before.find(host_name);
   if (entry == before.end() || entry->second.directory || !dos::MatchesMask("*.cmf", chosen))
     Broken("the load dialog chose what it does not list: " + chosen);
 }

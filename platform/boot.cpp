@@ -2,6 +2,7 @@
 
 #include "platform/boot.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,10 +46,24 @@ std::unique_ptr<host::Host> MakeHost(const Settings& settings) {
 
 void ShutDownHost() { host::CurrentHost().Shutdown(); }
 
+void RemoveScratchFilesAndEnd(int signal_number) {
+  dos::RemoveScratchFiles();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
 }  // namespace
+
+void TakeHostSignals(bool headless) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGHUP, RemoveScratchFilesAndEnd);
+  if (!headless) return;
+  for (int signal_number : {SIGTERM, SIGINT}) std::signal(signal_number, RemoveScratchFilesAndEnd);
+}
 
 void BootMachine(std::unique_ptr<host::Host> chosen_host) {
   Settings settings = ReadSettings();
+  TakeHostSignals(settings.host == Settings::HostKind::kHeadless);
   ResetMachine(chosen_host ? std::move(chosen_host) : MakeHost(settings), settings);
   dos::AddExitHook(ShutDownHost);
 }

@@ -26,6 +26,7 @@ void ResetMachine(std::unique_ptr<host::Host> host, const Settings& settings) {
   ResetInterrupts();
   dos::CloseAllFiles();
   dos::ClearDiskFaults();
+  dos::ResetDirectories();
   dos::ClearExitHooks();
   dos::ResetMemoryArena(settings.dos_memory_paragraphs);
   dos::ClearKeyboard();

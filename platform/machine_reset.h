@@ -16,8 +16,10 @@ namespace machine {
 //      installed, with the settings' capture folder,
 //   4. memory is cleared,
 //   5. the interrupt vectors are reset,
-//   6. DOS closes every file, clears the disk faults, forgets its exit
-//      hooks and makes a fresh memory arena of the settings' size,
+//   6. DOS closes every file, clears the disk faults, takes the host's
+//      current directory again and forgets its scratch files and kept
+//      directory views, forgets its exit hooks and makes a fresh memory
+//      arena of the settings' size,
 //   7. the keyboard buffer is emptied,
 //   8. graphics is reset and shows on the new host,
 //   9. the mouse driver is reset and installed if the settings ask,

@@ -36,26 +36,28 @@ uint16_t CheckReplaceable(const std::string& name) {
 
 }  // namespace
 
-std::string TemporarySaveName(const std::string& target) {
+uint16_t CreateTemporaryFile(const std::string& target, std::string& temporary, uint16_t& handle) {
   // Beside the target: in its directory, when it names one.
   std::string directory = target.substr(0, target.find_last_of("\\/:") + 1);
-  // "$$$" is the extension DOS programs give their scratch files.
+  // "$$$" is the extension DOS programs give their scratch files. Made new
+  // or not at all: a name taken (by another editor saving here at the same
+  // moment, or left by a run that was killed) is passed over.
   for (int n = 0; n < kTemporaryNames; ++n) {
     char name[13];
     std::snprintf(name, sizeof name, "KLNGF%03d.$$$", n);
-    uint8_t attribute = 0;
-    if (dos::GetFileAttributes(directory + name, attribute) == dos::kFileNotFound) return directory + name;
+    temporary = directory + name;
+    uint16_t error = dos::CreateNewFile(temporary, handle);
+    if (error != dos::kFileExists) return error;
   }
-  return "";
+  // A directory without one free scratch name is as good as full.
+  return dos::kAccessDenied;
 }
 
 void WriteSbiFile(const std::string& name) {
   if (uint16_t error = CheckReplaceable(name); error != dos::kNoError) dos::RunTimeError(error, kSiteSbiCreate);
-  std::string temporary = TemporarySaveName(name);
-  // A directory without one free scratch name is as good as full.
-  if (temporary.empty()) dos::RunTimeError(dos::kAccessDenied, kSiteSbiCreate);
+  std::string temporary;
   uint16_t handle = 0;
-  if (uint16_t error = dos::CreateFile(temporary, handle); error != dos::kNoError)
+  if (uint16_t error = CreateTemporaryFile(name, temporary, handle); error != dos::kNoError)
     dos::RunTimeError(error, kSiteSbiCreate);
 
   FillSbiHeader(name);

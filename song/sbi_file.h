@@ -3,11 +3,14 @@
 // which takes the old file's place only once it is complete and closed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// The temporary name used for a save to target: an 8.3 name beside it
-// that no file has yet and that neither "*.sbi" nor "*.cmf" lists.
-std::string TemporarySaveName(const std::string& target);
+// Makes the temporary file for a save to target, open for writing: a new
+// file of an 8.3 name beside target that neither "*.sbi" nor "*.cmf"
+// lists, never one that was there before. Gives its name and handle, or
+// DOS's error code.
+uint16_t CreateTemporaryFile(const std::string& target, std::string& temporary, uint16_t& handle);
 
 // FillSbiHeader with name, then all 52 bytes of work_record into the file
 // name. A failure ends the program with the run-time error report (DOS's

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/boot.h"
 #include "platform/machine/dos.h"
 #include "tests/dos_scratch_directory.h"
 #include "tests/fifo_release.h"
@@ -287,6 +288,121 @@ TEST_F(DosFiles, DiskFaultsMadeForTests) {
   dos::LimitDiskSpace(-1);
   ASSERT_EQ(dos::OpenFile("full.bin", dos::kReadWrite, handle), dos::kNoError);
   EXPECT_EQ(dos::CloseFile(handle), dos::kNoError) << "only the next close failed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DosFiles, CreateNewMakesOnlyWhatIsNotThere) {
+  std::filesystem::create_symlink("sub/made-through-the-link", "DANGLING.TMP");
+  std::filesystem::create_symlink("song.cmf", "TOSONG.TMP");
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"SONG.CMF", dos::kFileExists},
+      {"Song.Cmf", dos::kFileExists},
+      {"locked.cmf", dos::kFileExists},
+      {"sub", dos::kFileExists},
+      {"dangling.tmp", dos::kFileExists},
+      {"tosong.tmp", dos::kFileExists},
+      {"nodir\\new.sbi", dos::kPathNotFound},
+      {"bad?.sbi", dos::kPathNotFound},
+      {"NEW.TMP", dos::kNoError},
+      {"new.tmp", dos::kFileExists},  // made by the case before
+  };
+  for (const auto& [name, expected] : cases) {
+    uint16_t handle = 0;
+    uint16_t error = dos::CreateNewFile(name, handle);
+    EXPECT_EQ(error, expected) << name;
+    if (error == dos::kNoError) dos::CloseFile(handle);
+  }
+  EXPECT_EQ(ReadHostFile("song.cmf"), "abcdef");
+  EXPECT_FALSE(std::filesystem::exists("sub/made-through-the-link"));
+  EXPECT_TRUE(std::filesystem::is_regular_file("NEW.TMP"));
+}
+
+TEST_F(DosFiles, NothingIsWrittenThroughALink) {
+  WriteHostFile("sub/target.sbi", "precious");
+  std::filesystem::create_symlink("sub/target.sbi", "LINK.SBI");
+  std::filesystem::create_symlink("sub/nothing.sbi", "NOWHERE.SBI");
+  for (const char* name : {"LINK.SBI", "nowhere.sbi"}) {
+    uint16_t handle = 0;
+    EXPECT_EQ(dos::CreateFile(name, handle), dos::kAccessDenied) << name;
+  }
+  EXPECT_EQ(ReadHostFile("sub/target.sbi"), "precious");
+  EXPECT_FALSE(std::filesystem::exists("sub/nothing.sbi"));
+  // Reading through a link stays as it was.
+  uint16_t handle = 0;
+  ASSERT_EQ(dos::OpenFile("link.sbi", dos::kReadOnly, handle), dos::kNoError);
+  EXPECT_EQ(ReadAll(handle), "precious");
+  dos::CloseFile(handle);
+  // A replace puts the file in the link's place.
+  for (const char* target : {"LINK.SBI", "NOWHERE.SBI"}) {
+    WriteHostFile("NEW.TMP", "new");
+    EXPECT_EQ(dos::ReplaceFile("NEW.TMP", target), dos::kNoError) << target;
+    EXPECT_FALSE(std::filesystem::is_symlink(target)) << target;
+    EXPECT_EQ(ReadHostFile(target), "new") << target;
+  }
+  EXPECT_EQ(ReadHostFile("sub/target.sbi"), "precious");
+  EXPECT_FALSE(std::filesystem::exists("sub/nothing.sbi"));
+  // A link is not moved into a file's place either.
+  WriteHostFile("OLD.SBI", "old");
+  std::filesystem::create_symlink("sub/target.sbi", "LINK.TMP");
+  EXPECT_EQ(dos::ReplaceFile("LINK.TMP", "OLD.SBI"), dos::kAccessDenied);
+  EXPECT_EQ(ReadHostFile("OLD.SBI"), "old");
+}
+
+TEST_F(DosFiles, AReplacedFileKeepsItsPermissionBits) {
+  for (mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755)}) {
+    SCOPED_TRACE(mode);
+    WriteHostFile("OLD.SBI", "old");
+    ::chmod("OLD.SBI", mode);
+    WriteHostFile("NEW.TMP", "new");
+    ::chmod("NEW.TMP", 0644);
+    ASSERT_EQ(dos::ReplaceFile("new.tmp", "old.sbi"), dos::kNoError);
+    struct stat status;
+    ASSERT_EQ(::stat("OLD.SBI", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    EXPECT_EQ(ReadHostFile("OLD.SBI"), "new");
+  }
+}
+
+TEST_F(DosFiles, ScratchFilesGoWhenTheRunIsCutShort) {
+  uint16_t handle = 0;
+  for (const char* name : {"ONE.TMP", "TWO.TMP", "THREE.TMP", "FOUR.TMP"}) {
+    ASSERT_EQ(dos::CreateNewFile(name, handle), dos::kNoError) << name;
+    dos::CloseFile(handle);
+  }
+  ASSERT_EQ(dos::ReplaceFile("one.tmp", "KEPT.SBI"), dos::kNoError);  // renamed into place: kept
+  ASSERT_EQ(dos::DeleteFile("two.tmp"), dos::kNoError);
+  WriteHostFile("TWO.TMP", "another's, made since");
+  // Another writer's file in the place of one made: not the run's.
+  std::filesystem::remove("THREE.TMP");
+  WriteHostFile("THREE.TMP", "another's");
+  dos::RemoveScratchFiles();
+  EXPECT_TRUE(std::filesystem::exists("KEPT.SBI"));
+  EXPECT_EQ(ReadHostFile("TWO.TMP"), "another's, made since");
+  EXPECT_EQ(ReadHostFile("THREE.TMP"), "another's");
+  EXPECT_FALSE(std::filesystem::exists("FOUR.TMP"));
+}
+
+TEST_F(DosFiles, ASignalRemovesTheScratchFilesBeforeTheRunEnds) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const struct {
+    int signal_number;
+    bool headless;
+  } cases[] = {{SIGTERM, true}, {SIGHUP, true}, {SIGINT, true}, {SIGHUP, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal_number);
+    EXPECT_EXIT(
+        {
+          machine::TakeHostSignals(c.headless);
+          uint16_t handle = 0;
+          if (dos::CreateNewFile("KLNGF000.$$$", handle) == dos::kNoError) std::raise(c.signal_number);
+          std::exit(1);
+        },
+        ::testing::KilledBySignal(c.signal_number), "");
+    EXPECT_FALSE(std::filesystem::exists("KLNGF000.$$$"));
+  }
 }
 
 }  // namespace

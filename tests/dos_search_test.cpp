@@ -77,11 +77,14 @@ class DosSearch : public DosScratchDirectory {
 };
 
 TEST_F(DosSearch, ListsTheDosViewInNameOrder) {
-  // Long names, dot files and directories stay out; names come as stored;
-  // read-only files are listed with their attribute.
-  EXPECT_EQ(
-      Listing("*.cmf", dos::kAttributeArchive),
-      (Listed{{"locked.cmf", 0x21}, {"Mixed.Cmf", 0x20}, {"song.cmf", 0x20}, {"SONG2.CMF", 0x20}, {"zz.cmf", 0x20}}));
+  // Dot files and directories stay out; names come as stored, long ones
+  // through their aliases; read-only files are listed with their attribute.
+  EXPECT_EQ(Listing("*.cmf", dos::kAttributeArchive), (Listed{{"locked.cmf", 0x21},
+                                                              {"Mixed.Cmf", 0x20},
+                                                              {"song.cmf", 0x20},
+                                                              {"SONG2.CMF", 0x20},
+                                                              {"VERYLO~1.CMF", 0x20},
+                                                              {"zz.cmf", 0x20}}));
   EXPECT_EQ(Listing("S*.CMF", dos::kAttributeArchive), (Listed{{"song.cmf", 0x20}, {"SONG2.CMF", 0x20}}));
   EXPECT_EQ(Listing("*.sbi", 0), (Listed{{"other.sbi", 0x20}}));
   EXPECT_EQ(Listing("*", 0x20), (Listed{{"noext", 0x20}}));

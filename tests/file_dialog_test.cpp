@@ -225,9 +225,10 @@ TEST_F(EditorFileDialog, TheListShowsWhatDosSees) {
   MakeFiles({"UPPER.CMF", "lower.cmf", "MiXed.Cmf", "verylongname.cmf", ".hidden.cmf", "NOTE.TXT", "A.CMFX"});
   std::filesystem::create_directory("SUB.CMF");
   MakeReadOnly("UPPER.CMF");
-  // In the search's order, as stored; the rest is not listed.
-  const char* expected[] = {"lower.cmf", "MiXed.Cmf", "UPPER.CMF", "UPPER.CMF"};
-  for (int j = 0; j < 4; ++j) EXPECT_EQ(Load(PressOnEntry(j) + "release\n" + kClickLower), expected[j]) << j;
+  // In the search's order, as stored or through an alias; the dot file,
+  // the other extension and the directory are not listed.
+  const char* expected[] = {"A~1.CMF", "lower.cmf", "MiXed.Cmf", "UPPER.CMF", "VERYLO~1.CMF", "VERYLO~1.CMF"};
+  for (int j = 0; j < 6; ++j) EXPECT_EQ(Load(PressOnEntry(j) + "release\n" + kClickLower), expected[j]) << j;
 }
 
 TEST_F(EditorFileDialog, ClosingTheWindowCancels) {

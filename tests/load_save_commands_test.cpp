@@ -3,6 +3,8 @@
 // temporary file), and Load going to the new song's first instrument.
 #include "editor/load_save_commands.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -141,6 +143,39 @@ TEST_F(EditorLoadSave, ReplacingAFileKeepsItsStoredName) {
   EXPECT_EQ(ReadHostFile("OLD.SBI"), "old content");
 }
 
+TEST_F(EditorLoadSave, OfTwinsTheFileListedIsTheFileReplaced) {
+  WriteHostFile("ABC.SBI", "upper");
+  WriteHostFile("abc.sbi", "lower");
+  // One entry for the two: a press on the second row takes the last entry.
+  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");
+  std::vector<uint8_t> bytes = FileBytes("ABC.SBI");
+  ASSERT_EQ(bytes.size(), 52u);
+  EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12),
+            "\x07"
+            "ABC.SBI");
+  EXPECT_EQ(ReadHostFile("abc.sbi"), "lower");
+}
+
+TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBits) {
+  std::filesystem::create_directory("elsewhere");
+  // Planted where the temporary file goes, leading out of the folder.
+  std::filesystem::create_symlink("elsewhere/stolen.sbi", "KLNGF000.$$$");
+  WriteHostFile("OLD.SBI", "old");
+  ::chmod("OLD.SBI", 0640);
+  Save("type abc\nwait 20\n" + kClickLower);
+  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");  // OLD.SBI, after abc.sbi
+  EXPECT_FALSE(std::filesystem::exists("elsewhere/stolen.sbi"));
+  EXPECT_TRUE(std::filesystem::is_symlink("KLNGF000.$$$"));
+  for (const char* name : {"abc.sbi", "OLD.SBI"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(name)) << name;
+    EXPECT_EQ(FileBytes(name).size(), 52u) << name;
+  }
+  struct stat status;
+  ASSERT_EQ(::stat("OLD.SBI", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "abc.sbi", "OLD.SBI", "KLNGF000.$$$", "elsewhere"}));
+}
+
 TEST_F(EditorLoadSave, NoChoiceSavesNothing) {
   // Abbruch; the lower button with nothing chosen; the bare extension of a
   // key pressed with nothing typed.
@@ -210,15 +245,28 @@ TEST_F(EditorFailedSave, AFailingCloseLeavesTheOldFile) {
   ExpectOldFileKept();
 }
 
-TEST_F(EditorLoadSave, TheTemporaryNameIsBesideTheTargetAndListedByNoMask) {
-  std::string name = TemporarySaveName("abc.sbi");
+TEST_F(EditorLoadSave, TheTemporaryFileIsMadeNewBesideTheTargetAndListedByNoMask) {
+  std::string name;
+  uint16_t handle = 0;
+  ASSERT_EQ(CreateTemporaryFile("abc.sbi", name, handle), dos::kNoError);
+  dos::CloseFile(handle);
   EXPECT_TRUE(dos::IsShortName(name)) << name;
   for (const char* mask : {"*.sbi", "*.cmf"}) EXPECT_FALSE(dos::MatchesMask(mask, name)) << name;
-  WriteHostFile(name, "left over from before");
-  std::string next = TemporarySaveName("abc.sbi");
-  EXPECT_NE(next, name) << "a name no file has";
+  EXPECT_EQ(ReadHostFile(name), "");
+  // Names taken are passed over and left as they are: a file another
+  // writer made, a link leading nowhere, a lower-case twin.
+  std::filesystem::create_symlink("nowhere/x.sbi", "KLNGF001.$$$");
+  WriteHostFile("klngf002.$$$", "another writer's");
+  std::string next;
+  ASSERT_EQ(CreateTemporaryFile("abc.sbi", next, handle), dos::kNoError);
+  dos::CloseFile(handle);
+  EXPECT_EQ(next, "KLNGF003.$$$");
+  EXPECT_FALSE(std::filesystem::exists("nowhere")) << "nothing made through the link";
+  EXPECT_EQ(ReadHostFile("klngf002.$$$"), "another writer's");
   std::filesystem::create_directory("sub");
-  EXPECT_EQ(TemporarySaveName("sub\\abc.sbi"), "sub\\" + name);
+  ASSERT_EQ(CreateTemporaryFile("sub\\abc.sbi", next, handle), dos::kNoError);
+  dos::CloseFile(handle);
+  EXPECT_EQ(next, "sub\\" + name);
 }
 
 class EditorLoadCommand : public EditorLoadSave {

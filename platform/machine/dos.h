@@ -1,9 +1,13 @@
 // The DOS services the program calls, as typed calls that return DOS
-// error codes (0 = success). The current directory of the host is DOS's
-// current directory; names are matched case-insensitively, as DOS does.
+// error codes (0 = success). DOS's current directory is the host's, or the
+// folder of a song named by its path on the command line; names are
+// matched case-insensitively, as DOS does (dos_view.h says how DOS sees a
+// host directory: twins, aliases of long names).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,13 +29,20 @@ enum ErrorCode : uint16_t {
   kWriteProtected = 19,
   kGeneralFailure = 31,
   kNoMoreFiles = 18,
+  kFileExists = 80,
 };
 
 // Access modes of the open call (function 3Dh, AL).
 enum AccessMode : uint8_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
 
-// --- Files (functions 3Ch, 3Dh, 3Eh, 3Fh, 40h) ---------------------------
+// --- Files (functions 3Ch, 3Dh, 3Eh, 3Fh, 40h, 5Bh) ----------------------
+// Creates the file, or empties the one of that name. A name that is a host
+// link is kAccessDenied: nothing is written through a link.
 uint16_t CreateFile(const std::string& name, uint16_t& handle);
+// Creates the file only when no file of that name exists: kFileExists
+// otherwise, whatever stands there (a link too, even one leading nowhere).
+// Until it is renamed or deleted it is a scratch file of the run (below).
+uint16_t CreateNewFile(const std::string& name, uint16_t& handle);
 uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle);
 uint16_t CloseFile(uint16_t handle);
 // Reads one byte; bytes_read is 0 at the end of the file.
@@ -49,8 +60,18 @@ uint16_t DeleteFile(const std::string& name);
 // Renames the file source to target, replacing a file of that name in the
 // same step, so that either the old or the new file stands there at every
 // moment. The replaced file keeps its stored name, whatever the case of
-// target. A read-only target or a directory is kAccessDenied.
+// target, and its permission bits. A link there is itself replaced, never
+// the file it leads to. A read-only target or a directory is kAccessDenied.
 uint16_t ReplaceFile(const std::string& source, const std::string& target);
+
+// --- Scratch files and directories -----------------------------------------
+// Removes every scratch file of the run still there (made by CreateNewFile,
+// not yet renamed or deleted): the end of a run cut short by the host.
+// Safe to call from a signal handler.
+void RemoveScratchFiles();
+// As when the machine is switched on: DOS's current directory the host's,
+// no scratch files recorded, no directory views kept.
+void ResetDirectories();
 
 // --- Disk faults, for tests ------------------------------------------------
 // The room left on the disk: writes to files store bytes until it is used
@@ -63,13 +84,16 @@ void FailNextClose(uint16_t error);
 void ClearDiskFaults();
 
 // --- Directory search (functions 4Eh, 4Fh) -------------------------------
+struct DirectoryView;
 // DOS keeps the state of a search in the disk transfer area; this is ours.
 struct SearchRecord {
-  std::string name;  // the entry found, as stored (at most 12 characters)
+  std::string name;  // the entry found, as stored or its alias (at most 12 characters)
   uint8_t attribute = 0;
-  std::vector<std::string> pending;         // the entries the search matched
-  std::vector<uint8_t> pending_attributes;  // their attributes, in step
-  size_t next_pending = 0;                  // the next one to report
+  std::shared_ptr<const DirectoryView> view;  // the directory as the search found it
+  std::string host_directory;                 // where it is on the host
+  std::array<char, 11> mask{};                // the name mask in DOS's padded form
+  uint8_t search_attribute = 0;
+  size_t next = 0;  // the view's entry to look at next
 };
 constexpr uint8_t kAttributeReadOnly = 0x01;
 constexpr uint8_t kAttributeHidden = 0x02;

@@ -6,6 +6,10 @@
 // does not store is reported by that very write (bytes_written 0) and
 // nothing can be lost later at close. Reads are buffered: a file of bytes
 // read one byte per call would otherwise cost one host call per byte.
+//
+// Nothing is written through a host link: a create opens no link, a new
+// file is made only where nothing stands, and a replace renames over the
+// entry itself. Reading follows links, as reading a song always did.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +21,8 @@
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
 #include "platform/machine/dos_names.h"
+#include "platform/machine/dos_scratch_files.h"
+#include "platform/machine/dos_view.h"
 
 namespace dos {
 namespace {
@@ -66,6 +72,7 @@ uint16_t next_close_error = kNoError;
 uint16_t ErrorFromErrno(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;
+    case EEXIST: return kFileExists;  // only a create-new meets it
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP: return kPathNotFound;
@@ -146,10 +153,26 @@ uint16_t CreateFile(const std::string& name, uint16_t& handle) {
   if (uint16_t error = ResolveName(name, resolved); error != kNoError) return error;
   if (!resolved.valid) return kPathNotFound;  // DOS's answer to a name it rejects
   struct stat status;
-  if (resolved.exists && ::stat(resolved.host_path.c_str(), &status) == 0) {
+  if (resolved.exists && ::lstat(resolved.host_path.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode) || IsReadOnlyFile(status)) return kAccessDenied;
   }
-  return OpenDescriptor(resolved.host_path, O_RDWR | O_CREAT | O_TRUNC, kReadWrite, handle);
+  // A link put there since the look is not followed either.
+  uint16_t error = OpenDescriptor(resolved.host_path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, kReadWrite, handle);
+  return error == kPathNotFound && ::lstat(resolved.host_path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)
+             ? uint16_t(kAccessDenied)
+             : error;
+}
+
+uint16_t CreateNewFile(const std::string& name, uint16_t& handle) {
+  ResolvedName resolved;
+  if (uint16_t error = ResolveName(name, resolved); error != kNoError) return error;
+  if (!resolved.valid) return kPathNotFound;
+  if (resolved.exists) return kFileExists;
+  // O_EXCL: made here and now or not at all; whatever stands at the name,
+  // a link leading nowhere included, makes the create fail.
+  uint16_t error = OpenDescriptor(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, kReadWrite, handle);
+  if (error == kNoError) RecordScratchFile(name, resolved.host_path, handle_table[handle].descriptor);
+  return error;
 }
 
 uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle) {
@@ -245,9 +268,15 @@ uint16_t DeleteFile(const std::string& name) {
   uint8_t attribute = 0;
   if (uint16_t error = GetFileAttributes(name, attribute); error != kNoError) return error;
   if (attribute & (kAttributeDirectory | kAttributeReadOnly)) return kAccessDenied;
-  ResolvedName resolved;
-  ResolveName(name, resolved);
-  return ::unlink(resolved.host_path.c_str()) == 0 ? uint16_t(kNoError) : ErrorFromErrno(errno);
+  std::string host_path = ScratchFilePath(name);
+  if (host_path.empty()) {
+    ResolvedName resolved;
+    ResolveName(name, resolved);
+    host_path = resolved.host_path;
+  }
+  if (::unlink(host_path.c_str()) != 0) return ErrorFromErrno(errno);
+  ForgetScratchFile(host_path);
+  return kNoError;
 }
 
 uint16_t ReplaceFile(const std::string& source, const std::string& target) {
@@ -257,13 +286,25 @@ uint16_t ReplaceFile(const std::string& source, const std::string& target) {
   uint16_t target_error = GetFileAttributes(target, attribute);
   if (target_error == kNoError && (attribute & (kAttributeDirectory | kAttributeReadOnly))) return kAccessDenied;
   if (target_error != kNoError && target_error != kFileNotFound) return target_error;
-  // A target that exists resolves to its stored name: the host's rename
-  // then replaces that very file, never a second one in another case.
+  // A scratch file is the very file this run made, found by where it was
+  // made: another writer's file of a name alike cannot take its place.
   ResolvedName from, to;
   ResolveName(source, from);
+  if (std::string made = ScratchFilePath(source); !made.empty()) from.host_path = made;
+  // A target that exists resolves to its stored name: the host's rename
+  // then replaces that very file, never a second one in another case.
   ResolveName(target, to);
   if (from.host_path == to.host_path) return kNoError;
-  return ::rename(from.host_path.c_str(), to.host_path.c_str()) == 0 ? uint16_t(kNoError) : ErrorFromErrno(errno);
+  struct stat source_status, target_status;
+  if (::lstat(from.host_path.c_str(), &source_status) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(source_status.st_mode)) return kAccessDenied;  // a link is not moved as a file
+  // The file replaced keeps its permission bits (a link has none of its own).
+  if (::lstat(to.host_path.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode) &&
+      ::chmod(from.host_path.c_str(), target_status.st_mode & 07777) != 0)
+    return ErrorFromErrno(errno);
+  if (::rename(from.host_path.c_str(), to.host_path.c_str()) != 0) return ErrorFromErrno(errno);
+  ForgetScratchFile(from.host_path);
+  return kNoError;
 }
 
 void LimitDiskSpace(int64_t bytes) { disk_space_left = bytes < 0 ? -1 : bytes; }
@@ -273,6 +314,12 @@ void FailNextClose(uint16_t error) { next_close_error = error; }
 void ClearDiskFaults() {
   disk_space_left = -1;
   next_close_error = kNoError;
+}
+
+void ResetDirectories() {
+  SetHostCurrentDirectory("");
+  ForgetScratchFiles();
+  ForgetDirectoryViews();
 }
 
 void CloseAllFiles() {

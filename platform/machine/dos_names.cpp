@@ -1,15 +1,14 @@
-// DOS names on the host's files: the 8.3 view of a directory and the resolution of a path.
-
+// DOS names on the host's files: a DOS path resolved against the host's
+// directories, part by part, through DOS's view of each.
 #include "platform/machine/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "platform/machine/dos.h"
+#include "platform/machine/dos_view.h"
 
 namespace dos {
 namespace {
@@ -26,20 +25,20 @@ bool IsDirectory(const std::string& host_path) {
   return ::stat(host_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// DOS's current directory; written by SetHostCurrentDirectory (the
+// command line's song folder, and "" when the machine is reset).
+std::string current_directory;
+
+}  // namespace
+
+void SetHostCurrentDirectory(const std::string& host_directory) { current_directory = host_directory; }
+
+const std::string& HostCurrentDirectory() { return current_directory; }
+
 std::string JoinHostPath(const std::string& directory, const std::string& part) {
   if (directory.empty() || directory.back() == '/') return directory + part;
   return directory + "/" + part;
 }
-
-// The visible entry of host_directory that part names, or "" when none.
-std::string FindEntry(const std::string& host_directory, const std::string& short_form) {
-  std::string wanted = UpperCase(short_form);
-  for (const std::string& entry : VisibleEntries(host_directory))
-    if (UpperCase(entry) == wanted) return entry;
-  return "";
-}
-
-}  // namespace
 
 bool IsNameCharacter(char c) {
   uint8_t code = uint8_t(c);
@@ -76,22 +75,6 @@ bool ShortFormOf(const std::string& part, std::string& short_form) {
   return true;
 }
 
-std::vector<std::string> VisibleEntries(const std::string& host_directory) {
-  // Each name with its upper-case form, made once rather than at every
-  // comparison of the sort.
-  std::vector<std::pair<std::string, std::string>> keyed;
-  DIR* directory = ::opendir(host_directory.empty() ? "." : host_directory.c_str());
-  if (directory == nullptr) return {};
-  while (struct dirent* entry = ::readdir(directory))
-    if (IsShortName(entry->d_name)) keyed.emplace_back(UpperCase(entry->d_name), entry->d_name);
-  ::closedir(directory);
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<std::string> entries;
-  entries.reserve(keyed.size());
-  for (auto& [upper, name] : keyed) entries.push_back(std::move(name));
-  return entries;
-}
-
 void SplitLastPart(const std::string& dos_path, std::string& directory, std::string& last) {
   size_t separator = dos_path.find_last_of("/\\");
   if (separator == std::string::npos) {
@@ -104,7 +87,10 @@ void SplitLastPart(const std::string& dos_path, std::string& directory, std::str
 }
 
 uint16_t ResolveDirectory(const std::string& dos_directory, std::string& host_directory) {
-  host_directory.assign(!dos_directory.empty() && IsSeparator(dos_directory.front()) ? 1 : 0, '/');
+  if (!dos_directory.empty() && IsSeparator(dos_directory.front()))
+    host_directory.assign(1, '/');
+  else
+    host_directory = current_directory;
   size_t start = 0;
   while (start < dos_directory.size()) {
     size_t end = start;
@@ -118,9 +104,10 @@ uint16_t ResolveDirectory(const std::string& dos_directory, std::string& host_di
     } else {
       std::string short_form;
       if (!ShortFormOf(part, short_form)) return kPathNotFound;
-      std::string entry = FindEntry(host_directory, short_form);
-      if (entry.empty()) return kPathNotFound;
-      next = JoinHostPath(host_directory, entry);
+      std::shared_ptr<const DirectoryView> view = ViewOfDirectory(host_directory);
+      const ViewEntry* entry = FindViewEntry(*view, short_form);
+      if (entry == nullptr) return kPathNotFound;
+      next = JoinHostPath(host_directory, entry->host_name);
     }
     if (!IsDirectory(next.empty() ? "." : next)) return kPathNotFound;
     host_directory = next;
@@ -136,15 +123,19 @@ uint16_t ResolveName(const std::string& dos_name, ResolvedName& resolved) {
   if (uint16_t error = ResolveDirectory(directory, host_directory); error != kNoError) return error;
   if (last == "." || last == "..") {
     resolved.host_path = JoinHostPath(host_directory, last);
+    resolved.dos_name = last;
     resolved.valid = resolved.exists = true;
     return kNoError;
   }
   std::string short_form;
   if (!ShortFormOf(last, short_form)) return kNoError;
   resolved.valid = true;
-  std::string entry = FindEntry(host_directory, short_form);
-  resolved.exists = !entry.empty();
-  resolved.host_path = JoinHostPath(host_directory, resolved.exists ? entry : short_form);
+  // The view is kept alive here: entry points into it.
+  std::shared_ptr<const DirectoryView> view = ViewOfDirectory(host_directory);
+  const ViewEntry* entry = FindViewEntry(*view, short_form);
+  resolved.exists = entry != nullptr;
+  resolved.dos_name = resolved.exists ? entry->dos_name : short_form;
+  resolved.host_path = JoinHostPath(host_directory, resolved.exists ? entry->host_name : short_form);
   return kNoError;
 }
 

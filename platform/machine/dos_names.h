@@ -1,12 +1,11 @@
-// How DOS names reach the host's files: the DOS view of a directory (only
-// entries with 8.3 names are visible, matched without regard to case) and
-// the resolution of a DOS path, part by part, against it.
+// How DOS names reach the host's files: the resolution of a DOS path, part
+// by part, against DOS's view of each directory (dos_view.h: names of the
+// 8.3 form as stored, the others through aliases, one of a set of twins).
 //
 // A part longer than 8.3 is cut to 8.3 before it is matched, as DOS cuts
-// it: "ABCDEFGHIJ.c" names the entry ABCDEFGH.C. A host entry whose own
-// name is longer than 8.3 is invisible, so it can neither be opened nor
-// listed. Both '\' and '/' separate parts; a leading separator starts at
-// the host's root, anything else at the current directory.
+// it: "ABCDEFGHIJ.c" names the entry ABCDEFGH.C. Both '\' and '/' separate
+// parts; a leading separator starts at the host's root, anything else at
+// DOS's current directory.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +25,13 @@ std::string UpperCase(const std::string& text);
 // a second dot, a character DOS rejects).
 bool ShortFormOf(const std::string& part, std::string& short_form);
 
-// The visible entries of a host directory, sorted by name without regard
-// to case (ties in byte order), so every listing comes in the same order.
-// Empty when the directory cannot be read.
-std::vector<std::string> VisibleEntries(const std::string& host_directory);
+// DOS's current directory: a host folder, or "" for the host's own
+// current directory (the start). Set by the command line's song folder.
+void SetHostCurrentDirectory(const std::string& host_directory);
+const std::string& HostCurrentDirectory();
+
+// The host path of an entry of a host directory.
+std::string JoinHostPath(const std::string& directory, const std::string& part);
 
 // Splits a DOS path into its directory part (empty for the current
 // directory, kept with its trailing separator) and its last part.
@@ -42,6 +44,7 @@ uint16_t ResolveDirectory(const std::string& dos_directory, std::string& host_di
 // A DOS file name resolved against the host.
 struct ResolvedName {
   std::string host_path;  // the entry found, or where a new one would go
+  std::string dos_name;   // the name DOS sees there (its 8.3 form when new)
   bool valid = false;     // the last part is a DOS name
   bool exists = false;    // a visible entry matched the last part
 };

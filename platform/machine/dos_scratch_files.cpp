@@ -1,0 +1,83 @@
+// The run's scratch files, kept in fixed storage so that a signal handler
+// can remove them without allocating.
+#include "platform/machine/dos_scratch_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <cstring>
+
+#include "platform/machine/dos.h"
+#include "platform/machine/dos_names.h"
+
+namespace dos {
+namespace {
+
+constexpr size_t kMostScratchFiles = 16;
+
+struct ScratchFile {
+  volatile sig_atomic_t used = 0;  // set last, cleared first: the handler sees whole records only
+  char host_path[PATH_MAX] = {};
+  int descriptor = -1;  // the file made, held open
+  std::string dos_key;  // the upper-cased DOS name; never read by the handler
+};
+
+// Written by RecordScratchFile, ForgetScratchFile(s); read by the
+// lookups and by RemoveScratchFiles, from a signal handler too.
+std::array<ScratchFile, kMostScratchFiles> scratch_files;
+
+bool IsTheFileMade(const ScratchFile& file) {
+  struct stat made, there;
+  return ::fstat(file.descriptor, &made) == 0 && ::lstat(file.host_path, &there) == 0 && made.st_dev == there.st_dev &&
+         made.st_ino == there.st_ino;
+}
+
+void Forget(ScratchFile& file) {
+  file.used = 0;
+  ::close(file.descriptor);
+  file.descriptor = -1;
+}
+
+}  // namespace
+
+void RecordScratchFile(const std::string& dos_name, const std::string& host_path, int descriptor) {
+  if (host_path.size() >= PATH_MAX) return;
+  for (ScratchFile& file : scratch_files) {
+    if (file.used) continue;
+    file.descriptor = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (file.descriptor < 0) return;
+    std::memcpy(file.host_path, host_path.c_str(), host_path.size() + 1);
+    file.dos_key = UpperCase(dos_name);
+    file.used = 1;
+    return;
+  }
+}
+
+std::string ScratchFilePath(const std::string& dos_name) {
+  std::string key = UpperCase(dos_name);
+  for (const ScratchFile& file : scratch_files)
+    if (file.used && file.dos_key == key && IsTheFileMade(file)) return file.host_path;
+  return "";
+}
+
+void ForgetScratchFile(const std::string& host_path) {
+  for (ScratchFile& file : scratch_files)
+    if (file.used && host_path == file.host_path) Forget(file);
+}
+
+void ForgetScratchFiles() {
+  for (ScratchFile& file : scratch_files)
+    if (file.used) Forget(file);
+}
+
+void RemoveScratchFiles() {
+  // Only calls a signal handler may make: fstat, lstat and unlink.
+  for (ScratchFile& file : scratch_files)
+    if (file.used && IsTheFileMade(file)) ::unlink(file.host_path);
+}
+
+}  // namespace dos

@@ -1,0 +1,62 @@
+// DOS's view of a host directory: the names DOS sees there and the host
+// entries they stand for.
+//
+// DOS holds one file per name whatever its case and knows only 8.3 names.
+// So of host names that differ only in case (twins) it sees one, the first
+// in byte order (upper case before lower case: ABC.SBI before Abc.sbi
+// before abc.sbi); a name of the 8.3 form is seen as stored; a name DOS
+// cannot hold (longer than 8.3, several dots, blanks, characters DOS
+// refuses) is seen through an alias of the usual form SOUNDT~1.CMF; names
+// starting with a dot (hidden files, "." and "..") are not seen at all.
+//
+// An alias is made from the name as DOS would: the part before the last
+// dot with blanks and dots dropped, letters upper-cased, each character
+// DOS refuses (a UTF-8 character counting as one) made '_', cut to leave
+// room for "~N"; then the first three such characters after the last dot
+// as the extension. N is the lowest number from 1 whose alias is no other
+// name DOS sees there; the long names take their numbers in byte order.
+// So an alias stays the same while the directory's names stay the same.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// A name in the fixed 11-character form DOS compares: upper-cased, the
+// name padded with blanks to 8, the extension to 3. In a mask '*' fills
+// the rest of its part with '?'. False for text with a second dot.
+using PaddedName = std::array<char, 11>;
+bool ToPaddedName(const std::string& text, PaddedName& padded);
+
+struct ViewEntry {
+  std::string dos_name;   // as the directory search reports it: the stored name or its alias
+  std::string host_name;  // the host's entry it stands for
+  std::string key;        // dos_name upper-cased: what a lookup compares
+  PaddedName padded{};    // dos_name in the form a mask is compared with
+};
+
+// The entries in the order the directory search reports them: by name
+// without regard to case.
+struct DirectoryView {
+  std::vector<ViewEntry> entries;
+};
+
+// The view of a directory holding host_names (in any order).
+DirectoryView MakeDirectoryView(std::vector<std::string> host_names);
+
+// The entry that dos_name names, compared without regard to case; nullptr
+// when there is none. dos_name must be in its 8.3 form already.
+const ViewEntry* FindViewEntry(const DirectoryView& view, const std::string& dos_name);
+
+// The view of a host directory ("" is the host's current directory), read
+// again only once the directory's names have changed. Empty when the
+// directory cannot be read.
+std::shared_ptr<const DirectoryView> ViewOfDirectory(const std::string& host_directory);
+
+// Drops every view kept, as when the machine is switched on.
+void ForgetDirectoryViews();
+
+}  // namespace dos
