@@ -2,7 +2,9 @@
 // the screens they leave, and a click on a MIDI button stepping by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/cmf_fixture.h"
 #include "tests/png_support.h"
@@ -115,6 +117,26 @@ TEST_F(EditorScriptTest, ClosingTheWindowDuringTheOverwriteQuestionKeepsTheFile)
   EXPECT_EQ(run.output, Run("").output) << "the exit lines of a plain Exit";
   EXPECT_EQ(ReadFileBytes(directory_ + "/ABC.SBI"), (std::vector<unsigned char>{'o', 'l', 'd'}));
   EXPECT_FALSE(std::filesystem::exists(directory_ + "/abc.sbi")) << "one file, whatever its case";
+}
+
+// A file size limit is a full disk to the editor: the save ends with the
+// report of a write not stored, and leaves no file behind.
+TEST_F(EditorScriptTest, AFileSizeLimitIsReportedAsAWriteNotStored) {
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no bash here";
+  const std::string script = directory_ + "/.script";
+  std::ofstream(script) << "click 600 376\ntype abc\nwait 20\nclick 594 329\n";
+  // The limit holds for the editor alone; its report reaches the file
+  // through a pipe, which no size limit holds.
+  ProgramRun run =
+      RunBinary("/bin/bash", {"-c", "set -o pipefail; (ulimit -f 0 && exec \"$0\" SONG.CMF) | cat", KLANGFORMER_BINARY},
+                directory_, {{"KLANGFORMER_HOST", "headless"}, {"KLANGFORMER_SCRIPT", script}});
+  EXPECT_EQ(run.output, "Runtime error 101 at 1000:0420.\n");
+  EXPECT_EQ(run.exit_code, 101) << run.errors;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".script", "SONG.CMF"}));
 }
 
 }  // namespace
