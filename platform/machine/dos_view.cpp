@@ -30,7 +30,8 @@ std::string AliasCharacters(const std::string& part, size_t most) {
       while (i + 1 < part.size() && IsContinuationByte(part[i + 1])) ++i;
       out += '_';
     } else {
-      out += IsNameCharacter(c) ? UpperCase(std::string(1, c))[0] : '_';
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+      out += IsNameCharacter(c) ? c : '_';
     }
   }
   return out;
@@ -87,10 +88,12 @@ DirectoryView MakeDirectoryView(std::vector<std::string> host_names) {
     std::string stem = AliasCharacters(name.substr(0, dot), kNameLength);
     std::string extension = dot == std::string::npos ? "" : AliasCharacters(name.substr(dot + 1), kExtensionLength);
     if (stem.empty()) continue;  // nothing DOS could call it
-    if (!extension.empty()) extension = "." + extension;
     for (int n = 1; n <= kMostAliasNumbers; ++n) {
-      std::string number = "~" + std::to_string(n);
-      std::string alias = stem.substr(0, kNameLength - number.size()) + number + extension;
+      // Built by appending: GCC 12 sees false overlaps in the operator+ form.
+      std::string number = std::to_string(n);
+      std::string alias;
+      alias.append(stem, 0, kNameLength - 1 - number.size()).append(1, '~').append(number);
+      if (!extension.empty()) alias.append(1, '.').append(extension);
       if (taken.insert(alias).second) {
         view.entries.push_back(MakeEntry(std::move(alias), std::move(name)));
         break;

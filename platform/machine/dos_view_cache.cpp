@@ -6,12 +6,15 @@
 // The host tells of every change to a directory's names (inotify): an
 // entry made, removed or renamed there, by this process or another, is
 // queued before the call that made it returns, so the next lookup sees
-// it. Where the host cannot watch (no inotify, its limits reached), every
-// lookup reads the directory again, as before.
+// it. Where the host cannot watch (no inotify, as in the web page's
+// filesystem, or its limits reached), every lookup reads the directory
+// again, as before.
 #include <dirent.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/inotify.h>
+#endif
 
 #include <cerrno>
 #include <vector>
@@ -22,8 +25,18 @@ namespace dos {
 namespace {
 
 constexpr size_t kMostViewsKept = 8;
+
+#ifndef __EMSCRIPTEN__
 constexpr uint32_t kNameChanges =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+int StartNotices() { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+int Watch(int notices, const std::string& path) { return ::inotify_add_watch(notices, path.c_str(), kNameChanges); }
+void Unwatch(int notices, int watch) { ::inotify_rm_watch(notices, watch); }
+#else
+int StartNotices() { return -1; }
+int Watch(int, const std::string&) { return -1; }
+void Unwatch(int, int) {}
+#endif
 
 struct KeptView {
   dev_t device = 0;
@@ -41,19 +54,7 @@ pid_t notices_owner = 0;
 // ForgetDirectoryViews.
 std::vector<KeptView> kept_views;
 
-void DropKeptView(size_t index) {
-  if (notices >= 0 && kept_views[index].watch >= 0) ::inotify_rm_watch(notices, kept_views[index].watch);
-  kept_views.erase(kept_views.begin() + long(index));
-}
-
-void OpenNotices() {
-  if (notices_owner == ::getpid()) return;
-  if (notices >= 0) ::close(notices);  // the parent's, inherited by a fork
-  kept_views.clear();
-  notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  notices_owner = ::getpid();
-}
-
+#ifndef __EMSCRIPTEN__
 // Marks the views of the directories whose names changed as stale.
 void TakeNotices() {
   alignas(struct inotify_event) char buffer[4096];
@@ -68,6 +69,22 @@ void TakeNotices() {
       at += ssize_t(sizeof(struct inotify_event) + event->len);
     }
   }
+}
+#else
+void TakeNotices() {}
+#endif
+
+void DropKeptView(size_t index) {
+  if (notices >= 0 && kept_views[index].watch >= 0) Unwatch(notices, kept_views[index].watch);
+  kept_views.erase(kept_views.begin() + long(index));
+}
+
+void OpenNotices() {
+  if (notices_owner == ::getpid()) return;
+  if (notices >= 0) ::close(notices);  // the parent's, inherited by a fork
+  kept_views.clear();
+  notices = StartNotices();
+  notices_owner = ::getpid();
 }
 
 std::shared_ptr<const DirectoryView> ReadView(const std::string& path) {
@@ -98,7 +115,7 @@ std::shared_ptr<const DirectoryView> ViewOfDirectory(const std::string& host_dir
   KeptView kept;
   kept.device = status.st_dev;
   kept.inode = status.st_ino;
-  kept.watch = ::inotify_add_watch(notices, path.c_str(), kNameChanges | IN_ONLYDIR);
+  kept.watch = Watch(notices, path);
   kept.view = ReadView(path);
   if (kept.watch < 0) return kept.view;
   // The stale view of this directory, or one of a directory gone whose
