@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "klangformer_version.h"
+#include "platform/command_line.h"
 #include "shell/startup.h"
 #include "tests/cmf_fixture.h"
 #include "tests/fifo_release.h"
@@ -105,6 +107,78 @@ TEST_F(ShellStartupTest, TheCommandLineNamesTheSong) {
     EXPECT_EQ(run.output, c.loads ? kExitLines : "Datei nicht gefunden\n") << c.arguments.front();
     EXPECT_EQ(run.exit_code, 0) << c.arguments.front() << "\n" << run.errors;
   }
+}
+
+TEST_F(ShellStartupTest, ASongGivenByItsPathIsEditedInItsFolder) {
+  const std::string music = directory_ + "/music";
+  std::filesystem::create_directories(music);
+  std::filesystem::create_directories(directory_ + "/elsewhere");
+  WriteSong("music/SONG.CMF");
+  WriteSong("music/soundtrack_final.cmf");
+  const std::string save_abc = "click 600 376\ntype abc\nwait 20\nclick 594 329\n";
+  struct Case {
+    std::string argument;
+    std::string output;
+  } cases[] = {
+      {"../music/soundtrack_final.cmf", kExitLines},  // handed over as SOUNDT~1.CMF
+      {music + "/SONG.CMF", kExitLines},
+      {"../music/song", kExitLines},  // the program's own rules, in that folder
+      {"../music/NOSUCH.CMF", "Datei nicht gefunden\n"},
+      {"../nosuch/SONG.CMF", "Datei nicht gefunden\n"},
+      {"../music/", "Datei nicht gefunden\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    std::filesystem::remove(music + "/abc.sbi");
+    ProgramRun run = RunKlangformer({c.argument}, directory_ + "/elsewhere", {}, save_abc);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    // Save lands beside the song.
+    EXPECT_EQ(ReadFileBytes(music + "/abc.sbi").size(), c.output == kExitLines ? 52u : 0u);
+    EXPECT_FALSE(std::filesystem::exists(directory_ + "/elsewhere/abc.sbi"));
+  }
+  // The Load dialog lists the song's folder: its first entry there is a
+  // song too short for its header.
+  std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);
+  WriteFileBytes(music + "/BROKEN.CMF", bytes);
+  ProgramRun run = RunKlangformer({"../music/SONG.CMF"}, directory_ + "/elsewhere", {},
+                                  "click 600 412\npress 50 20\nrelease\nclick 594 329\n");
+  EXPECT_EQ(run.output, "Runtime error 100 at 1000:0310.\n");
+  EXPECT_EQ(run.exit_code, 100);
+}
+
+TEST_F(ShellStartupTest, HelpVersionAndUnknownOptionsBeforeTheMachineBoots) {
+  WriteSong("SONG.CMF");
+  // A setting the machine refuses: answered all the same, before boot.
+  const std::map<std::string, std::string> bad_setting = {{"KLANGFORMER_FMDRV", "bogus"}};
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string output, errors;
+  } cases[] = {
+      {{"--help"}, 0, machine::kHelpText, ""},
+      {{"-h"}, 0, machine::kHelpText, ""},
+      {{"SONG.CMF", "--help"}, 0, machine::kHelpText, ""},
+      {{"--version"}, 0, std::string("klangformer ") + kKlangformerVersion + "\n", ""},
+      {{"--frob"}, 2, "", "klangformer: unknown option --frob\nTry 'klangformer --help'.\n"},
+      {{"SONG.CMF", "-x"}, 2, "", "klangformer: unknown option -x\nTry 'klangformer --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ProgramRun run = RunKlangformer(c.arguments, directory_, bad_setting);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.errors, c.errors);
+  }
+  // After "--" every argument is a name; "-" alone is one too.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--", "--help"}, std::vector<std::string>{"-"}}) {
+    ProgramRun run = RunKlangformer(arguments, directory_);
+    EXPECT_EQ(run.output, "Datei nicht gefunden\n");
+    EXPECT_EQ(run.exit_code, 0);
+  }
+  ProgramRun run = RunKlangformer({"--", "SONG.CMF"}, directory_);
+  EXPECT_EQ(run.output, kExitLines);
 }
 
 TEST(ShellSongFileNameTest, SuffixFirstThenTheCutToTwelve) {

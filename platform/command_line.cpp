@@ -1,0 +1,114 @@
+// The editor's command line: the machine's options and a song given by
+// its path. The help text stands here once; the manual page is made from
+// what --help prints.
+#include "platform/command_line.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "klangformer_version.h"
+#include "platform/machine/dos_names.h"
+#include "platform/machine/dos_view.h"
+
+namespace machine {
+
+const char* const kHelpText =
+    "Usage: klangformer [OPTION] [SONG]\n"
+    "Edit the FM instruments of a CMF song (two-operator OPL2) with the mouse.\n"
+    "\n"
+    "The editor shows one instrument of the song at a time on a 640 x 480\n"
+    "screen, sounds it through an emulated FM chip, and saves it as an SBI\n"
+    "file. It runs on a PC rebuilt in software, which shows it in a window.\n"
+    "\n"
+    "SONG is a CMF file. A plain name is looked up in the current folder as\n"
+    "DOS does: whatever its case, \".cmf\" added when it has no dot. A path\n"
+    "(a name with a '/') makes the song's folder the one the editor works in:\n"
+    "its file dialog lists that folder and Save writes there. Names longer\n"
+    "than DOS's 8.3 are seen as short aliases such as SOUNDT~1.CMF. Without\n"
+    "SONG a file dialog offers the songs of the current folder.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  KLANGFORMER_HOST=headless    no window and no sound device; time is virtual\n"
+    "  KLANGFORMER_SCRIPT=FILE      the headless host's input: one step a line\n"
+    "                               (move, press, release, click, key, type, wait,\n"
+    "                               shot, close)\n"
+    "  KLANGFORMER_CAPTURE=DIR      captures: NAME.png screens, audio.wav, opl.log,\n"
+    "                               fmdrv.log\n"
+    "  KLANGFORMER_FMDRV=none|N     no FM driver, or the interrupt it sits at\n"
+    "                               (default 80h; 0x90 or 90h)\n"
+    "  KLANGFORMER_MOUSE=none       no mouse driver\n"
+    "  KLANGFORMER_DOS_MEMORY=N     free conventional memory, in paragraphs of 16\n"
+    "                               bytes (0-32768)\n"
+    "\n"
+    "Exit status:\n"
+    "  0      the editor ended, also after one of its own messages (such as\n"
+    "         \"Datei nicht gefunden\")\n"
+    "  2      an unknown option\n"
+    "  64     a KLANGFORMER_* setting it does not take\n"
+    "  74     a capture could not be written\n"
+    "  N      \"Runtime error N\": a file error (2 not found, 5 access denied,\n"
+    "         100 read past the end, 101 write not stored, ...)\n";
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+bool IsDirectory(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
+std::string SongArgument(const std::string& argument, std::string& song_folder) {
+  size_t slash = argument.rfind('/');
+  if (slash == std::string::npos) return argument;
+  std::string folder = slash == 0 ? "/" : argument.substr(0, slash);
+  std::string name = argument.substr(slash + 1);
+  if (!IsDirectory(folder)) return argument;
+  song_folder = folder;
+  if (name.empty() || !Exists(dos::JoinHostPath(folder, name))) return name;
+  for (const dos::ViewEntry& entry : dos::ViewOfDirectory(folder)->entries)
+    if (entry.host_name == name) return entry.dos_name;
+  return name;  // a name DOS does not see: its own rules decide
+}
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  CommandLine command_line;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && (argument == "--help" || argument == "-h")) {
+      std::fputs(kHelpText, stdout);
+      std::exit(0);
+    } else if (options && argument == "--version") {
+      std::printf("klangformer %s\n", kKlangformerVersion);
+      std::exit(0);
+    } else if (options && argument.size() > 1 && argument.front() == '-') {
+      std::fprintf(stderr, "klangformer: unknown option %s\nTry 'klangformer --help'.\n", argument.c_str());
+      std::exit(kUsageError);
+    } else {
+      command_line.arguments.push_back(argument);
+    }
+  }
+  if (!command_line.arguments.empty())
+    command_line.arguments.front() = SongArgument(command_line.arguments.front(), command_line.song_folder);
+  return command_line;
+}
+
+void EnterSongFolder(const CommandLine& command_line) { dos::SetHostCurrentDirectory(command_line.song_folder); }
+
+}  // namespace machine

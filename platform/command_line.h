@@ -1,0 +1,38 @@
+// The editor's command line as the machine takes it. Options are the
+// machine's (the program knows none): --help and --version are answered,
+// and an unknown option refused, before the machine boots. A song named
+// by a path is found on the host: its folder becomes DOS's current
+// directory and the program is handed the name DOS sees for it there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace machine {
+
+struct CommandLine {
+  std::vector<std::string> arguments;  // what the program is handed, options taken out
+  std::string song_folder;             // the host folder DOS is to work in, or "" for the host's own
+};
+
+// Ends the process for --help or -h (the help on standard output, exit
+// 0), --version (exit 0) and an unknown option (one line naming it on
+// standard error, exit 2). "--" ends the options.
+CommandLine ReadCommandLine(int argc, char** argv);
+
+// The first argument as the program is to see it. One with a '/' is a
+// host path: when its folder exists, song_folder := that folder and the
+// argument becomes the name DOS sees for the file there (its alias when
+// its name is long; the last part as given when no entry has that name,
+// so that the program's own rules apply in that folder). Any other
+// argument, and a path whose folder does not exist, stays as it is.
+std::string SongArgument(const std::string& argument, std::string& song_folder);
+
+// After the machine has booted: DOS's current directory := the song's
+// folder, when the command line named one.
+void EnterSongFolder(const CommandLine& command_line);
+
+// The help text, as --help prints it (and the manual page is made from).
+extern const char* const kHelpText;
+
+}  // namespace machine
