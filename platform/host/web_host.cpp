@@ -1,20 +1,252 @@
-// The web page's host.
+// The web page's host: the C++ half. Every call into the page goes to
+// Module.host, which web/module_setup.js makes.
 
 #include "platform/host/web_host.h"
 
 #include <emscripten.h>
 
-namespace host {
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
 
-WebHost::WebHost() = default;
+#include "platform/graphics/screen.h"
+#include "platform/host/page_keys.h"
+#include "platform/machine/dos.h"
+
+// clang-format off
+EM_JS(int, kf_open_display, (), { return Module.host.openDisplay() ? 1 : 0; });
+EM_JS(void, kf_close_display, (), { Module.host.closeDisplay(); });
+EM_JS(void, kf_present, (const uint8_t* pixels, const uint8_t* rgb), { Module.host.present(pixels, rgb); });
+EM_JS(void, kf_set_pointer_visible, (int visible), { Module.host.setPointerVisible(visible != 0); });
+EM_JS(int, kf_take_event, (int32_t* fields, char* name, int capacity), {
+  return Module.host.takeEvent(fields, name, capacity);
+});
+EM_ASYNC_JS(void, kf_wait, (int milliseconds), { await Module.host.wait(milliseconds); });
+EM_JS(double, kf_audio_played, (), { return Module.host.audioPlayed(); });
+EM_JS(void, kf_audio_push, (const int16_t* samples, int frames), { Module.host.audioPush(samples, frames); });
+EM_JS(void, kf_audio_suspend, (), { Module.host.audioSuspend(); });
+EM_JS(void, kf_audio_resume, (), { Module.host.audioResume(); });
+EM_JS(void, kf_program_ending, (), { Module.host.programEnding(); });
+// clang-format on
+
+namespace host {
+namespace {
+
+// The kinds of event the page hands over (module_setup.js has the same).
+enum PageEvent {
+  kNoEvent = 0,
+  kPointer = 1,    // fields: buttons, x, y (screen pixels)
+  kKeyName = 2,    // name: the DOM key name
+  kCharacter = 3,  // fields: the Unicode code point
+  kClose = 4,      // the page asks the program to end (as a closed window)
+  kExposed = 5,    // the canvas was shown again or resized
+};
+
+// How long a read waits when nothing happened since the previous one; an
+// event ends the wait at once. While sound plays the wait stays within the
+// lead handed to the page; at rest it may be long.
+constexpr int kIdleWaitMs = 4;
+constexpr int kLongIdleWaitMs = 100;
+constexpr int kReadsBeforeLongWait = 40;
+// A busy program still lets the browser run this often (events, painting).
+constexpr double kYieldEveryMs = 8;
+// A resume the browser does not grant in this time counts as no sound.
+constexpr double kStartingLimitMs = 250;
+
+}  // namespace
+
+WebHost::WebHost() : block_(kAudioBlock) { silent_clock_ms_ = quiet_since_ms_ = emscripten_get_now(); }
+
 WebHost::~WebHost() { Shutdown(); }
-bool WebHost::OpenDisplay() { return true; }
-void WebHost::CloseDisplay() {}
-MouseState WebHost::ReadMouse() {
-  emscripten_sleep(5);
-  return state_;
+
+bool WebHost::OpenDisplay() {
+  display_open_ = kf_open_display() != 0;
+  presented_version_ = ~uint64_t(0);
+  return display_open_;
 }
-void WebHost::SetPointerVisible(bool) {}
-void WebHost::Shutdown() {}
+
+void WebHost::CloseDisplay() {
+  if (!display_open_) return;
+  display_open_ = false;
+  kf_close_display();
+}
+
+void WebHost::SetPointerVisible(bool visible) { kf_set_pointer_visible(visible ? 1 : 0); }
+
+void WebHost::SetAudioSource(AudioSource* source) {
+  source_ = source;
+  silent_clock_ms_ = emscripten_get_now();
+}
+
+void WebHost::Present() {
+  presented_version_ = gfx::ScreenVersion();
+  if (!display_open_) return;
+  std::array<uint8_t, 16 * 3> rgb{};
+  const auto& palette = gfx::Palette();
+  for (int i = 0; i < 16; ++i) {
+    const auto colour = gfx::StandardRgb(palette[size_t(i)]);
+    std::copy(colour.begin(), colour.end(), rgb.begin() + 3 * i);
+  }
+  kf_present(gfx::Pixels().data(), rgb.data());
+}
+
+bool WebHost::TakeEvents() {
+  bool happened = false;
+  int32_t fields[3] = {};
+  char name[32] = {};
+  for (;;) {
+    const int kind = kf_take_event(fields, name, int(sizeof name));
+    if (kind == kNoEvent) break;
+    happened = true;
+    switch (kind) {
+      case kPointer: {
+        const int x = std::clamp(int(fields[1]), 0, gfx::kScreenWidth - 1);
+        const int y = std::clamp(int(fields[2]), 0, gfx::kScreenHeight - 1);
+        const auto pressed = uint16_t(fields[0] & 7);
+        if (pressed == buttons_.LatestButtons())
+          buttons_.Move(x, y);
+        else
+          buttons_.Change(pressed, x, y);
+        break;
+      }
+      case kKeyName: {
+        PageKey key;
+        if (!PageKeyOfName(name, key)) break;
+        if (key.extended)
+          dos::PushExtendedKey(key.code);
+        else
+          dos::PushKey(key.code);
+        break;
+      }
+      case kCharacter: dos::PushKey(PageKeyOfCharacter(char32_t(fields[0]))); break;
+      case kClose: closing_ = true; break;
+      case kExposed: presented_version_ = ~uint64_t(0); break;
+      default: break;
+    }
+  }
+  return happened;
+}
+
+void WebHost::RenderDiscarded(int64_t frames) {
+  while (frames > 0) {
+    const int run = int(std::min<int64_t>(frames, kAudioBlock));
+    source_->Render(block_.data(), run);
+    frames -= run;
+  }
+}
+
+// Without running sound the driver still keeps its time: the reads run it
+// for the wall-clock time that passed, and the sound goes nowhere.
+void WebHost::RunSourceSilently(double now_ms) {
+  const double elapsed = std::min(now_ms - silent_clock_ms_, 1000.0);
+  silent_clock_ms_ = now_ms;
+  if (!source_ || source_->Resting()) return;
+  RenderDiscarded(int64_t(elapsed * kRate / 1000));
+}
+
+// Keeps the page's output kAudioLead frames ahead of what it has played.
+// Frames the page played while nothing was handed to it (the tab was held
+// up, say) are rendered and dropped, so the driver's time stays the
+// output's and a late note is not played later still.
+void WebHost::PumpAudio() {
+  const double now = emscripten_get_now();
+  const double played_now = kf_audio_played();
+  if (played_now >= 0 && sound_ != Sound::kRunning) {
+    sound_ = Sound::kRunning;
+    pushed_frames_ = int64_t(played_now);
+    quiet_since_ms_ = now;
+  } else if (played_now < 0 && sound_ == Sound::kRunning) {
+    sound_ = Sound::kOff;  // suspended by the browser
+    silent_clock_ms_ = now;
+  }
+  switch (sound_) {
+    case Sound::kResting: silent_clock_ms_ = now; return;
+    case Sound::kStarting:
+      if (now - starting_since_ms_ < kStartingLimitMs) {
+        silent_clock_ms_ = now;
+        return;
+      }
+      sound_ = Sound::kOff;
+      [[fallthrough]];
+    case Sound::kOff: RunSourceSilently(now); return;
+    case Sound::kRunning: break;
+  }
+  if (!source_) return;
+  const auto played = int64_t(played_now);
+  if (pushed_frames_ < played) {
+    RenderDiscarded(played - pushed_frames_);
+    pushed_frames_ = played;
+  }
+  while (pushed_frames_ - played < kAudioLead) {
+    source_->Render(block_.data(), kAudioBlock);
+    kf_audio_push(block_.data(), kAudioBlock);
+    pushed_frames_ += kAudioBlock;
+  }
+}
+
+// An AudioContext that runs costs the page its audio thread's wake-ups
+// even for silence: after a spell of it the context is suspended.
+void WebHost::RestAudioWhenQuiet() {
+  if (sound_ != Sound::kRunning) return;
+  const double now = emscripten_get_now();
+  if (!source_ || !source_->Resting()) {
+    quiet_since_ms_ = now;
+    return;
+  }
+  if (now - quiet_since_ms_ < kAudioRestMs) return;
+  kf_audio_suspend();
+  sound_ = Sound::kResting;
+}
+
+// A driver call that starts a sound brings the resting context back.
+void WebHost::UnlockAudio() {
+  if (sound_ != Sound::kResting || !source_ || source_->Resting()) return;
+  kf_audio_resume();
+  sound_ = Sound::kStarting;
+  starting_since_ms_ = emscripten_get_now();
+}
+
+MouseState WebHost::ReadMouse() {
+  PumpAudio();
+  RestAudioWhenQuiet();
+  bool happened = TakeEvents();
+  if (display_open_ && gfx::ScreenVersion() != presented_version_) {
+    Present();
+    happened = true;
+  }
+  happened |= buttons_.Busy();
+  idle_reads_ = happened ? 0 : idle_reads_ + 1;
+  const double now = emscripten_get_now();
+  if (!happened && !closing_) {
+    const bool sounding = sound_ == Sound::kRunning || sound_ == Sound::kStarting;
+    kf_wait(idle_reads_ > kReadsBeforeLongWait && !sounding ? kLongIdleWaitMs : kIdleWaitMs);
+    last_yield_ms_ = emscripten_get_now();
+    TakeEvents();
+  } else if (now - last_yield_ms_ >= kYieldEveryMs) {
+    kf_wait(0);
+    last_yield_ms_ = emscripten_get_now();
+  }
+  MouseState state = buttons_.Read();
+  if (closing_) {
+    if (close_sequence_.reads() >= kCloseReadLimit) {
+      std::fprintf(stderr, "klangformer: the program did not end when the page closed it\n");
+      dos::EndProgram(70);
+    }
+    state = close_sequence_.Next(state);
+  }
+  return state;
+}
+
+void WebHost::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  if (sound_ == Sound::kRunning || sound_ == Sound::kStarting) kf_audio_suspend();
+  CloseDisplay();
+  // The last line may lack its line break; the page shows it all the same.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  kf_program_ending();
+}
 
 }  // namespace host

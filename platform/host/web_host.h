@@ -1,9 +1,14 @@
 // The host in a web page: the screen on the page's canvas, the pointer and
 // keys from the page's events, the sound through WebAudio. The program's
 // blocking loop gives the browser its turn at every mouse read (the page is
-// built with ASYNCIFY). The page's side is web/page.js.
+// built with ASYNCIFY). The page's half is web/module_setup.js.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/host/button_queue.h"
+#include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
 
 namespace host {
@@ -11,6 +16,13 @@ namespace host {
 class WebHost : public Host {
  public:
   static constexpr int kRate = 48000;
+  // Frames rendered at a time, and the most handed to the page ahead of
+  // what it has played.
+  static constexpr int kAudioBlock = 256;
+  static constexpr int kAudioLead = 4 * kAudioBlock;
+  // Silence this long lets the page's AudioContext be suspended until the
+  // next note, as the window host lets its sound device go.
+  static constexpr double kAudioRestMs = 3000;
 
   WebHost();
   ~WebHost() override;
@@ -20,14 +32,44 @@ class WebHost : public Host {
   MouseState ReadMouse() override;
   void SetPointerVisible(bool visible) override;
   int AudioRate() const override { return kRate; }
-  void SetAudioSource(AudioSource* source) override { source_ = source; }
+  void SetAudioSource(AudioSource* source) override;
   void LockAudio() override {}
-  void UnlockAudio() override {}
+  void UnlockAudio() override;
   void Shutdown() override;
 
  private:
+  // The sound's state as this host sees the page's AudioContext.
+  enum class Sound {
+    kOff,       // not running (not yet allowed, or taken away): time runs by the wall clock
+    kStarting,  // asked to resume after a rest; the note waits for it
+    kRunning,   // playing what is handed to it
+    kResting,   // suspended after silence; the source is quiet until its next call
+  };
+
+  void PumpAudio();
+  void RestAudioWhenQuiet();
+  void RunSourceSilently(double now_ms);
+  void RenderDiscarded(int64_t frames);
+  // Takes the page's events; true when one changed what the program sees.
+  bool TakeEvents();
+  void Present();
+
+  bool display_open_ = false;
+  uint64_t presented_version_ = ~uint64_t(0);
+  ButtonQueue buttons_;
+  bool closing_ = false;
+  CloseSequence close_sequence_;
+  int idle_reads_ = 0;
+  double last_yield_ms_ = 0;
+
   AudioSource* source_ = nullptr;
-  MouseState state_;
+  Sound sound_ = Sound::kOff;
+  int64_t pushed_frames_ = 0;  // handed to the page, in its output's frames
+  double quiet_since_ms_ = 0;
+  double starting_since_ms_ = 0;
+  double silent_clock_ms_ = 0;
+  std::vector<int16_t> block_;
+  bool shut_down_ = false;
 };
 
 }  // namespace host

@@ -1,0 +1,434 @@
+// The page around the program: the canvas at a whole scale, pointer and
+// keys handed to the web host, the sound through WebAudio, songs opened
+// from the person's disk, saved instruments offered as downloads, and the
+// exit lines with a way to start again. The program runs in one module
+// instance at a time (klangformer.js, made with MODULARIZE); a song opened
+// on the page ends the running one the way a closed window does and starts
+// a new one on it. Nothing is sent anywhere.
+'use strict';
+
+(function () {
+  const kWidth = 640;
+  const kHeight = 480;
+  const kRate = 48000;
+  const kFolder = '/songs';
+  const kDemoSong = 'DEMO.CMF';
+  // web_host.cpp's event kinds.
+  const kEventPointer = 1;
+  const kEventKeyName = 2;
+  const kEventCharacter = 3;
+  const kEventClose = 4;
+  const kEventExposed = 5;
+  // Keys that give no text and that the program reads; every other key,
+  // and every key with Ctrl, Alt or Meta, stays the browser's.
+  const kProgramKeys = new Set(['Enter', 'Backspace', 'Tab', 'Escape', 'Delete', 'Insert', 'Home', 'End',
+    'PageUp', 'PageDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'ArrowDown',
+    'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10']);
+
+  const canvas = document.getElementById('screen');
+  const context2d = canvas.getContext('2d', { alpha: false });
+  const image = context2d.createImageData(kWidth, kHeight);
+  const consoleBox = document.getElementById('console');
+  const restartButton = document.getElementById('restart');
+  const savedList = document.getElementById('saved');
+  const openInput = document.getElementById('open');
+  const status = document.getElementById('status');
+
+  // What tests and the bench read of the page.
+  const probe = window.klangformer = {
+    frames: 0,             // frames shown on the canvas
+    firstFrameAt: null,    // performance.now() of the first
+    running: false,        // a program instance runs
+    runs: 0,               // instances started
+    exitCode: null,
+    lines: [],             // the program's printed lines, this run
+    saved: [],             // names offered as downloads
+    audio: null,           // the sound's counters (below)
+  };
+
+  // ---- the canvas, scaled by the largest whole factor of device pixels that fits
+  function FitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    // Room beside the panel (220 px and the gaps) and within the margins.
+    const room = Math.min((window.innerWidth - 220 - 48) * ratio / kWidth, (window.innerHeight - 16) * ratio / kHeight);
+    const scale = Math.max(1, Math.floor(room));
+    canvas.style.width = (kWidth * scale / ratio) + 'px';
+    canvas.style.height = (kHeight * scale / ratio) + 'px';
+  }
+  window.addEventListener('resize', () => { FitCanvas(); Queue({ kind: kEventExposed }); });
+  FitCanvas();
+
+  // ---- events for the host, and the wait that any of them ends
+  let events = [];
+  let wake = null;
+  function Queue(event) {
+    events.push(event);
+    if (wake) wake();
+  }
+  function ScreenPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return {
+      x: Math.floor((event.clientX - box.left) * kWidth / box.width),
+      y: Math.floor((event.clientY - box.top) * kHeight / box.height),
+    };
+  }
+  // The buttons as the mouse driver reports them: bit 0 left, 1 right,
+  // 2 middle, which is what PointerEvent.buttons says too. A second
+  // button of a chord arrives as a pointermove with more buttons.
+  function Pointer(event) {
+    if (!probe.running) return;
+    const point = ScreenPoint(event);
+    Queue({ kind: kEventPointer, buttons: event.buttons & 7, x: point.x, y: point.y });
+  }
+  canvas.addEventListener('pointerdown', (event) => {
+    audio.Allow();
+    canvas.setPointerCapture(event.pointerId);
+    canvas.focus();
+    event.preventDefault();
+    Pointer(event);
+  });
+  canvas.addEventListener('pointerup', (event) => { event.preventDefault(); Pointer(event); });
+  canvas.addEventListener('pointermove', Pointer);
+  canvas.addEventListener('pointercancel', Pointer);
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  canvas.addEventListener('auxclick', (event) => event.preventDefault());
+
+  document.addEventListener('keydown', (event) => {
+    if (!probe.running || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.target !== document.body && event.target !== canvas) return;
+    const characters = Array.from(event.key);
+    if (characters.length === 1) {
+      Queue({ kind: kEventCharacter, codePoint: characters[0].codePointAt(0) });
+    } else if (kProgramKeys.has(event.key)) {
+      Queue({ kind: kEventKeyName, name: event.key });
+    } else {
+      return;
+    }
+    audio.Allow();
+    event.preventDefault();
+  });
+
+  // ---- sound: a ring of samples the AudioWorklet (or a ScriptProcessor)
+  // plays, filled by the host a few blocks ahead of the output.
+  const audio = (function () {
+    const counters = { nonZeroFrames: 0, sounding: false, firstSoundAt: null, lastSoundAt: null, state: 'none',
+      kind: 'none' };
+    probe.audio = counters;
+    let context = null;
+    let worklet = null;
+    let processor = null;
+    let ring = null;  // ScriptProcessor only
+    let allowed = false;
+    let resting = false;
+    function Heard(message) {
+      counters.nonZeroFrames = message.nonZeroFrames;
+      if (message.sounding && !counters.sounding) counters.firstSoundAt = performance.now();
+      if (!message.sounding && counters.sounding) counters.lastSoundAt = performance.now();
+      counters.sounding = message.sounding;
+    }
+    async function Start() {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        context = new Context({ sampleRate: kRate, latencyHint: 'interactive' });
+      } catch (error) {
+        context = new Context();
+      }
+      context.onstatechange = () => { counters.state = context.state; };
+      counters.state = context.state;
+      if (context.audioWorklet && window.AudioWorkletNode) {
+        try {
+          await context.audioWorklet.addModule('audio_worklet.js');
+          worklet = new AudioWorkletNode(context, 'klangformer-output', { numberOfInputs: 0, outputChannelCount: [1] });
+          worklet.port.onmessage = (event) => Heard(event.data);
+          worklet.connect(context.destination);
+          counters.kind = 'AudioWorklet';
+          return;
+        } catch (error) {
+          worklet = null;
+        }
+      }
+      // 256 frames a block, the smallest a ScriptProcessor takes.
+      ring = { samples: new Float32Array(kRate), read: 0, write: 0, nonZeroFrames: 0, sounding: false };
+      processor = context.createScriptProcessor(256, 0, 1);
+      processor.onaudioprocess = (event) => {
+        const out = event.outputBuffer.getChannelData(0);
+        let sounding = false;
+        for (let i = 0; i < out.length; ++i) {
+          let value = 0;
+          if (ring.read < ring.write) value = ring.samples[ring.read++ % ring.samples.length];
+          out[i] = value;
+          if (value !== 0) { sounding = true; ring.nonZeroFrames++; }
+        }
+        if (sounding !== ring.sounding) ring.sounding = sounding;
+        Heard({ nonZeroFrames: ring.nonZeroFrames, sounding });
+      };
+      processor.connect(context.destination);
+      counters.kind = 'ScriptProcessor';
+    }
+    const started = Start();
+    return {
+      // Browsers start an AudioContext suspended until a person acts on
+      // the page: the first press or key lets it run.
+      Allow() {
+        if (allowed) return;
+        allowed = true;
+        started.then(() => { if (context && !resting) context.resume(); });
+      },
+      // Frames played so far, or -1 while the output does not run.
+      played() {
+        if (!context || context.state !== 'running' || (!worklet && !processor)) return -1;
+        return Math.floor(context.currentTime * context.sampleRate);
+      },
+      push(samples) {
+        const floats = new Float32Array(samples.length);
+        for (let i = 0; i < samples.length; ++i) floats[i] = samples[i] / 32768;
+        if (worklet) {
+          worklet.port.postMessage(floats, [floats.buffer]);
+        } else if (ring) {
+          for (let i = 0; i < floats.length; ++i) ring.samples[ring.write++ % ring.samples.length] = floats[i];
+        }
+      },
+      suspend() {
+        resting = true;
+        if (context) context.suspend();
+      },
+      resume() {
+        resting = false;
+        if (context && allowed) context.resume();
+      },
+      counters,
+    };
+  })();
+
+  // ---- the program's files
+  // A name DOS can hold as it stands: at most 8 characters, a dot, at most
+  // 3, of the characters DOS takes in names.
+  const kDosCharacters = /^[A-Za-z0-9!#$%&'()\-@^_`{}~]+$/;
+  function FitsDos(name) {
+    const dot = name.lastIndexOf('.');
+    const stem = dot < 0 ? name : name.slice(0, dot);
+    const extension = dot < 0 ? '' : name.slice(dot + 1);
+    return stem.length >= 1 && stem.length <= 8 && extension.length <= 3 && kDosCharacters.test(stem) &&
+      (extension === '' || kDosCharacters.test(extension));
+  }
+  // The name a file from the person's disk takes in the folder: its own
+  // when it fits 8.3, else an alias of the usual form (SOUNDT~1.CMF), the
+  // first number not taken by another file.
+  function DosName(name, taken) {
+    if (FitsDos(name)) return name;
+    const dot = name.lastIndexOf('.');
+    const clean = (text) => text.toUpperCase().replace(/[^A-Z0-9!#$%&'()\-@^_`{}~]/g, '');
+    const stem = clean(dot <= 0 ? name : name.slice(0, dot)) || 'SONG';
+    const extension = clean(dot <= 0 ? '' : name.slice(dot + 1)).slice(0, 3);
+    for (let n = 1; n < 1000000; ++n) {
+      const tail = '~' + n;
+      const alias = stem.slice(0, 8 - tail.length) + tail + (extension ? '.' + extension : '');
+      if (!taken.has(alias.toUpperCase())) return alias;
+    }
+    return null;
+  }
+
+  // Songs waiting to be written into the folder by the next instance.
+  let incoming = [];
+  let nextSong = kDemoSong;
+
+  // Fills the folder before the program starts; true when it wrote to it.
+  function PrepareFolder(FS, folder) {
+    const names = () => FS.readdir(folder).filter((name) => name !== '.' && name !== '..');
+    let wrote = incoming.length > 0;
+    if (!names().some((name) => name.toUpperCase() === kDemoSong)) {
+      FS.writeFile(folder + '/' + kDemoSong, FS.readFile('/demo/' + kDemoSong));
+      wrote = true;
+    }
+    for (const song of incoming) {
+      // DOS holds one file per name whatever its case: a file of the same
+      // name is replaced, not joined by a second one.
+      for (const name of names()) {
+        if (name.toUpperCase() === song.name.toUpperCase()) FS.unlink(folder + '/' + name);
+      }
+      FS.writeFile(folder + '/' + song.name, song.bytes);
+    }
+    incoming = [];
+    ListSaved(FS, folder, names());
+    return wrote;
+  }
+
+  // The instruments kept in the folder, each with a link that downloads it.
+  const savedLinks = new Map();
+  function ShowSaved(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    let item = savedLinks.get(name.toUpperCase());
+    if (!item) {
+      item = document.createElement('li');
+      item.appendChild(document.createElement('a'));
+      savedList.appendChild(item);
+      savedLinks.set(name.toUpperCase(), item);
+    } else {
+      URL.revokeObjectURL(item.firstChild.href);
+    }
+    item.firstChild.href = url;
+    item.firstChild.download = name;
+    item.firstChild.textContent = name + ' (' + bytes.length + ' bytes)';
+    return item.firstChild;
+  }
+  function ListSaved(FS, folder, names) {
+    for (const name of names) {
+      if (/\.sbi$/i.test(name)) ShowSaved(name, FS.readFile(folder + '/' + name));
+    }
+  }
+  // Every instrument Save writes is offered at once as a download.
+  function FileWritten(name, read) {
+    if (!/\.sbi$/i.test(name)) return;
+    const bytes = read();
+    const link = ShowSaved(name, bytes);
+    probe.saved.push(name);
+    link.click();
+  }
+
+  // Songs from the person's disk: the file button and files dropped on the page.
+  async function OpenSongs(files) {
+    const list = Array.from(files).filter((file) => file.size > 0);
+    if (list.length === 0) return;
+    const taken = new Set();
+    for (const file of list) {
+      const name = DosName(file.name, taken);
+      if (!name) continue;
+      taken.add(name.toUpperCase());
+      incoming.push({ name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    }
+    if (incoming.length === 0) return;
+    nextSong = incoming[incoming.length - 1].name;
+    SetStatus('Opened ' + incoming.map((song) => song.name).join(', '));
+    if (probe.running) {
+      switchingSong = true;
+      Queue({ kind: kEventClose });
+    } else {
+      Run();
+    }
+  }
+  openInput.addEventListener('change', () => { OpenSongs(openInput.files); openInput.value = ''; });
+  document.addEventListener('dragover', (event) => { event.preventDefault(); document.body.classList.add('dropping'); });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    if (event.dataTransfer && event.dataTransfer.files) OpenSongs(event.dataTransfer.files);
+  });
+
+  function SetStatus(text) { status.textContent = text; }
+
+  // ---- the program
+  let switchingSong = false;
+  const page = {
+    folder: kFolder,
+    openDisplay() {
+      consoleBox.hidden = true;
+      restartButton.hidden = true;
+      canvas.hidden = false;
+      return true;
+    },
+    closeDisplay() { canvas.hidden = true; },
+    present(pixels, rgb) {
+      const data = image.data;
+      for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+        const colour = (pixels[i] & 15) * 3;
+        data[j] = rgb[colour];
+        data[j + 1] = rgb[colour + 1];
+        data[j + 2] = rgb[colour + 2];
+        data[j + 3] = 255;
+      }
+      context2d.putImageData(image, 0, 0);
+      if (probe.frames++ === 0) {
+        probe.firstFrameAt = performance.now();
+        probe.firstFrame = new Uint8ClampedArray(data);
+      }
+    },
+    setPointerVisible(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
+    takeEvent() { return events.shift(); },
+    // Resolves after milliseconds, or at once when an event arrives. A
+    // wait of 0 only lets the browser run what is due.
+    wait(milliseconds) {
+      return new Promise((resolve) => {
+        let timer = null;
+        const done = () => {
+          wake = null;
+          if (timer !== null) clearTimeout(timer);
+          resolve();
+        };
+        if (events.length > 0 || milliseconds <= 0) {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = done;
+          channel.port2.postMessage(0);
+          return;
+        }
+        wake = done;
+        timer = setTimeout(done, milliseconds);
+      });
+    },
+    audio: audio,
+    print(line) { probe.lines.push(line); },
+    printError(line) { probe.lines.push(line); console.warn(line); },
+    storageFailed(error) { SetStatus('The browser\'s storage is not available: files last only this visit.'); console.warn(error); },
+    prepareFolder: PrepareFolder,
+    fileWritten: FileWritten,
+    programEnding() {},
+    programEnded(code) {
+      probe.running = false;
+      probe.exitCode = code;
+      events = [];
+      if (switchingSong) {
+        switchingSong = false;
+        // The ending instance is still unwinding out of its exit.
+        setTimeout(Run, 0);
+        return;
+      }
+      canvas.hidden = true;
+      consoleBox.textContent = probe.lines.join('\n');
+      consoleBox.hidden = false;
+      restartButton.hidden = false;
+      restartButton.focus();
+    },
+  };
+
+  // An end by exit() leaves the module as an exception (ExitStatus) out of
+  // the last callback; it is the program's normal end, not a fault.
+  function IsProgramEnd(error) { return error && (error.name === 'ExitStatus' || error === 'unwind'); }
+  window.addEventListener('error', (event) => { if (IsProgramEnd(event.error)) event.preventDefault(); });
+  window.addEventListener('unhandledrejection', (event) => { if (IsProgramEnd(event.reason)) event.preventDefault(); });
+
+  // Write-backs of the folder still under way: the next instance reads the
+  // folder only after them.
+  let writeBacks = 0;
+  let writeBacksDone = [];
+  page.writeBackStarted = () => { writeBacks++; };
+  page.writeBackDone = () => {
+    if (--writeBacks === 0) {
+      for (const resolve of writeBacksDone.splice(0)) resolve();
+    }
+  };
+  function AfterWriteBacks() {
+    return writeBacks === 0 ? Promise.resolve() : new Promise((resolve) => writeBacksDone.push(resolve));
+  }
+
+  async function Run() {
+    await AfterWriteBacks();
+    probe.lines = [];
+    probe.exitCode = null;
+    probe.running = true;
+    probe.runs++;
+    events = [];
+    canvas.hidden = false;
+    consoleBox.hidden = true;
+    restartButton.hidden = true;
+    window.createKlangformer({ page, arguments: [nextSong] }).catch((error) => {
+      if (IsProgramEnd(error)) return;
+      probe.running = false;
+      SetStatus('The program could not start: ' + error);
+    });
+  }
+  // Starting again takes the song the last run started on.
+  restartButton.addEventListener('click', () => Run());
+
+  Run();
+})();

@@ -1,0 +1,277 @@
+// The web page in a real browser (Debian's chromium, headless), served on
+// 127.0.0.1, driven with the mouse and keyboard as a person would. What
+// it shows and saves is held against the native build on the headless
+// host doing the same (KLANGFORMER_NATIVE names that binary, and
+// KLANGFORMER_DEMO_SONG the demo song it was built with).
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { Open, OpenPage } = require('./browser.js');
+const { RunNative } = require('./native.js');
+
+const kGolden = path.join(__dirname, '../../docs/editor.png');
+const kDemoSong = fs.readFileSync(process.env.KLANGFORMER_DEMO_SONG ||
+  path.join(__dirname, '../../build/debug/demo/DEMO.CMF'));
+
+// Controls of the editor's screen, in screen pixels.
+const kCarrierFrequency = [40, 17];  // the slider's top: 15
+const kCarrierTremolo = [493, 16];   // a switch
+const kPianoKey = [200, 440];
+const kSave = [600, 376];
+const kLoad = [600, 412];
+const kExit = [600, 466];
+const kDialogOk = [594, 329];
+const kDialogThirdEntry = [50, 44];
+
+// The demo song with another first instrument: songs that look different.
+function OtherSong(variant) {
+  const bytes = Buffer.from(kDemoSong);
+  const instruments = bytes.readUInt16LE(6);
+  bytes[instruments] ^= 0x0F & (variant * 5);  // the modulator's multiplier
+  bytes[instruments + 2] ^= 0x3F & (variant * 9);  // its level
+  return bytes;
+}
+
+// ---- the page's screen
+async function Canvas(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return { left: box.left, top: box.top, scale: box.width / 640 };
+  });
+}
+// A screen pixel's middle, in the page's coordinates.
+async function At(page, [x, y]) {
+  const canvas = await Canvas(page);
+  return [canvas.left + (x + 0.5) * canvas.scale, canvas.top + (y + 0.5) * canvas.scale];
+}
+async function Click(page, point, button = 'left') {
+  const [x, y] = await At(page, point);
+  await page.mouse.click(x, y, { button });
+}
+// Until the program has drawn nothing new for a while.
+async function Settle(page, quietMs = 150) {
+  let frames = await page.evaluate(() => window.klangformer.frames);
+  for (let quiet = 0; quiet < quietMs; quiet += 25) {
+    await new Promise((resolve) => setTimeout(resolve, 25));
+    const now = await page.evaluate(() => window.klangformer.frames);
+    if (now !== frames) {
+      frames = now;
+      quiet = 0;
+    }
+  }
+}
+async function FramesAfter(page, action) {
+  const before = await page.evaluate(() => window.klangformer.frames);
+  await action();
+  await page.waitForFunction((n) => window.klangformer.frames > n, { timeout: 10000 }, before);
+  await Settle(page);
+}
+
+// The canvas (or the first frame) against a PNG: the number of pixels
+// whose colour differs, and the first of them.
+async function DiffAgainstPng(page, png, which = 'canvas') {
+  return page.evaluate(async (base64, which) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const scratch = document.createElement('canvas');
+    scratch.width = 640;
+    scratch.height = 480;
+    const context = scratch.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const expected = context.getImageData(0, 0, 640, 480).data;
+    const actual = which === 'first' ? window.klangformer.firstFrame :
+      document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differing = 0;
+    let first = null;
+    for (let i = 0; i < 640 * 480; ++i) {
+      const j = 4 * i;
+      if (actual[j] !== expected[j] || actual[j + 1] !== expected[j + 1] || actual[j + 2] !== expected[j + 2]) {
+        if (first === null) first = { x: i % 640, y: Math.floor(i / 640) };
+        ++differing;
+      }
+    }
+    return { differing, first };
+  }, png.toString('base64'), which);
+}
+async function AssertScreen(page, png, what) {
+  const diff = await DiffAgainstPng(page, png);
+  if (diff.differing && process.env.KLANGFORMER_KEEP_SHOTS) {
+    const base = path.join(process.env.KLANGFORMER_KEEP_SHOTS, what.replace(/[^A-Za-z0-9]+/g, '_'));
+    fs.writeFileSync(base + '_expected.png', png);
+    await page.screenshot({ path: base + '_page.png' });
+  }
+  assert.strictEqual(diff.differing, 0, what + ': ' + diff.differing + ' pixels differ, the first at ' +
+    JSON.stringify(diff.first));
+}
+// The canvas's pixels in a box, as one string.
+async function Region(page, x0, y0, x1, y1) {
+  return page.evaluate((x0, y0, x1, y1) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(x0, y0, x1 - x0, y1 - y0).data;
+    return Array.from(data).join(',');
+  }, x0, y0, x1, y1);
+}
+
+async function Saved(page) {
+  return page.evaluate(async () => {
+    const out = [];
+    for (const link of document.querySelectorAll('#saved a')) {
+      const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+      out.push({ name: link.download, bytes: Array.from(bytes) });
+    }
+    return out;
+  });
+}
+
+async function WaitForFile(file, timeoutMs = 10000) {
+  for (let waited = 0; waited < timeoutMs; waited += 50) {
+    if (fs.existsSync(file) && fs.statSync(file).size > 0) return fs.readFileSync(file);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('no download ' + file);
+}
+
+test('the web page in chromium', async (t) => {
+  const session = await Open();
+  t.after(() => session.close());
+  const page = await OpenPage(session);
+
+  await t.test('the first frame is the native headless screen of the demo song, pixel for pixel', async () => {
+    const diff = await DiffAgainstPng(page, fs.readFileSync(kGolden), 'first');
+    assert.strictEqual(diff.differing, 0, diff.differing + ' pixels differ, the first at ' + JSON.stringify(diff.first));
+    assert.deepStrictEqual(page.errors, []);
+  });
+
+  await t.test('the canvas is scaled by a whole factor with crisp pixels', async () => {
+    const look = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return { width: canvas.getBoundingClientRect().width, rendering: getComputedStyle(canvas).imageRendering };
+    });
+    assert.strictEqual(look.width % 640, 0);
+    assert.strictEqual(look.rendering, 'pixelated');
+  });
+
+  await t.test('a click on a slider and a switch change the screen, and with a piano key it is the native screen', async () => {
+    const slider = await Region(page, 20, 10, 70, 150);
+    await FramesAfter(page, () => Click(page, kCarrierFrequency));
+    assert.notStrictEqual(await Region(page, 20, 10, 70, 150), slider, 'the slider moved');
+    const switchBox = await Region(page, 470, 10, 530, 30);
+    await FramesAfter(page, () => Click(page, kCarrierTremolo));
+    assert.notStrictEqual(await Region(page, 470, 10, 530, 30), switchBox, 'the switch turned');
+    // A piano key draws nothing (its effect is the sound, below); the
+    // screen after it is still the native one.
+    await Click(page, kPianoKey);
+    await Settle(page, 300);
+    const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\nshot after\n', { 'DEMO.CMF': kDemoSong });
+    await AssertScreen(page, native.files['after.png'], 'after the three clicks');
+  });
+
+  await t.test('a held piano key reaches the audio output, and its release stops it', async () => {
+    const [x, y] = await At(page, kPianoKey);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.waitForFunction(() => window.klangformer.audio.sounding && window.klangformer.audio.nonZeroFrames > 0,
+      { timeout: 10000 });
+    const audio = await page.evaluate(() => window.klangformer.audio);
+    assert.strictEqual(audio.state, 'running');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const held = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
+    assert.ok(held > 48000 * 0.2, 'a held key sounds on: ' + held + ' frames');
+    await page.mouse.up();
+    await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+    const released = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.strictEqual(await page.evaluate(() => window.klangformer.audio.nonZeroFrames), released,
+      'nothing sounds after the release');
+  });
+
+  await t.test('Save downloads the 52 bytes the native build writes, and lists them', async () => {
+    await FramesAfter(page, () => Click(page, kSave));
+    await page.keyboard.type('abc');
+    await Settle(page);
+    await Click(page, kDialogOk);
+    const downloaded = await WaitForFile(path.join(session.downloads, 'abc.sbi'));
+    const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\n' +
+      'press 200 440\nwait 500\nrelease\nwait 300\n' +
+      'click 600 376\ntype abc\nwait 20\nclick 594 329\n', { 'DEMO.CMF': kDemoSong });
+    assert.strictEqual(downloaded.length, 52);
+    assert.deepStrictEqual(downloaded, native.files['abc.sbi']);
+    await page.waitForFunction(() => document.querySelectorAll('#saved a').length === 1);
+    const saved = await Saved(page);
+    assert.deepStrictEqual(saved, [{ name: 'abc.sbi', bytes: Array.from(downloaded) }]);
+  });
+
+  const chosen = path.join(session.downloads, 'My Sound Track.cmf');
+  fs.writeFileSync(chosen, OtherSong(1));
+  const folder = { 'DEMO.CMF': kDemoSong, 'MYSOUN~1.CMF': OtherSong(1), 'DROPPED.CMF': OtherSong(2) };
+
+  await t.test('a song chosen with the file button is copied under an 8.3 alias and the editor starts on it', async () => {
+    const runs = await page.evaluate(() => window.klangformer.runs);
+    const input = await page.$('#open');
+    await input.uploadFile(chosen);
+    await page.waitForFunction((n) => window.klangformer.runs > n && window.klangformer.frames > 0, {}, runs);
+    await Settle(page, 300);
+    const native = RunNative('shot first\n', { 'MYSOUN~1.CMF': OtherSong(1) }, 'MYSOUN~1.CMF');
+    await AssertScreen(page, native.files['first.png'], 'the chosen song\'s first screen');
+  });
+
+  await t.test('a song dropped on the page loads too', async () => {
+    const runs = await page.evaluate(() => window.klangformer.runs);
+    await page.evaluate((bytes) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], 'DROPPED.CMF'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, Array.from(OtherSong(2)));
+    await page.waitForFunction((n) => window.klangformer.runs > n, {}, runs);
+    await Settle(page, 300);
+    const native = RunNative('shot first\n', { 'DROPPED.CMF': OtherSong(2) }, 'DROPPED.CMF');
+    await AssertScreen(page, native.files['first.png'], 'the dropped song\'s first screen');
+  });
+
+  const loadScript = 'click 600 412\nwait 50\nshot dialog\npress 50 44\nrelease\nclick 594 329\nwait 50\nshot loaded\n';
+  await t.test('both songs are in the Load dialog, and load from it', async () => {
+    const native = RunNative(loadScript, folder, 'DROPPED.CMF');
+    await FramesAfter(page, () => Click(page, kLoad));
+    await AssertScreen(page, native.files['dialog.png'], 'the Load dialog');
+    await FramesAfter(page, () => Click(page, kDialogThirdEntry));
+    await FramesAfter(page, () => Click(page, kDialogOk));
+    await AssertScreen(page, native.files['loaded.png'], 'the song loaded from the dialog');
+  });
+
+  await t.test('a reload keeps the saved instrument and the opened songs', async () => {
+    await page.reload();
+    await page.waitForFunction(() => window.klangformer.frames > 0, { timeout: 30000 });
+    await Settle(page, 300);
+    await page.waitForFunction(() => document.querySelectorAll('#saved a').length === 1);
+    const saved = await Saved(page);
+    assert.strictEqual(saved[0].name, 'abc.sbi');
+    assert.strictEqual(saved[0].bytes.length, 52);
+    const native = RunNative(loadScript, folder, 'DEMO.CMF');
+    await FramesAfter(page, () => Click(page, kLoad));
+    await AssertScreen(page, native.files['dialog.png'], 'the Load dialog after the reload');
+    await Click(page, [594, 293]);  // Abbruch
+    await Settle(page);
+  });
+
+  await t.test('Exit shows the exit lines, and the program can start again', async () => {
+    const native = RunNative('click 600 466\n', { 'DEMO.CMF': kDemoSong });
+    await Click(page, kExit);
+    await page.waitForFunction(() => window.klangformer.exitCode !== null, { timeout: 10000 });
+    const shown = await page.evaluate(() => ({
+      exitCode: window.klangformer.exitCode,
+      text: document.getElementById('console').textContent,
+      console: !document.getElementById('console').hidden,
+      restart: !document.getElementById('restart').hidden,
+      canvas: !document.getElementById('screen').hidden,
+    }));
+    assert.strictEqual(shown.exitCode, 0);
+    assert.strictEqual(shown.text, native.stdout.replace(/\n$/, ''));
+    assert.ok(shown.console && shown.restart && !shown.canvas);
+    const runs = await page.evaluate(() => window.klangformer.runs);
+    await page.click('#restart');
+    await page.waitForFunction((n) => window.klangformer.runs > n && window.klangformer.running, {}, runs);
+    assert.deepStrictEqual(page.errors, []);
+  });
+});
