@@ -1,9 +1,10 @@
-// The dialog keeps no list of names: every listing runs the directory
-// search again, and the entry whose running number equals the selected
-// index becomes the chosen name as it is drawn.
+// The dialog keeps no list of names between listings: every listing runs
+// the directory search again and hands back what it drew, and the entry
+// whose running number equals the selected index becomes the chosen name.
 #include "editor/file_dialog.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/drawing_kit.h"
 #include "editor/mouse_services.h"
@@ -15,8 +16,8 @@ namespace {
 using enum gfx::Colour;
 
 // Normal files only: hidden and system files, directories and volume
-// labels stay out of the list.
-constexpr uint8_t kSearchAttribute = 0x20;
+// labels stay out of the list, whatever the archive and read-only bits.
+constexpr uint8_t kSearchAttribute = dos::kAttributeArchive;
 constexpr int16_t kMaxEntries = 242;
 constexpr int16_t kRowsPerColumn = 27;
 constexpr int kColumnWidth = 55;
@@ -32,14 +33,24 @@ constexpr ScreenBox kCancelButton{560, 279, 628, 303};
 constexpr ScreenBox kLowerButton{560, 315, 628, 339};
 constexpr ScreenBox kListArea{11, 11, 499, 339};
 
+// The caller's mode text: "1" saves, anything else ("0") loads.
+enum class DialogMode { kLoad, kSave };
+DialogMode ModeOf(const std::string& mode) { return mode == "1" ? DialogMode::kSave : DialogMode::kLoad; }
+
+// The entries of one listing, in the order the search reported them.
+using Listing = std::vector<std::string>;
+
 // The state of one run of the dialog.
-bool save_mode = false;
+DialogMode dialog_mode = DialogMode::kLoad;
 std::string search_mask;
 std::string mask_extension;  // characters 2-5 of the mask: ".sbi" for "*.sbi"
 std::string chosen_name;
 std::string typed_text;
-int16_t entry_count = 0;
-int16_t selected_index = kNoSelection;
+int16_t entry_count = 0;  // of the latest listing
+
+// Only saving reads the keyboard, draws the typing help and asks before
+// overwriting.
+bool Saving() { return dialog_mode == DialogMode::kSave; }
 
 enum class PressOutcome { kKeepWaiting, kCancelled, kAccepted };
 
@@ -73,31 +84,33 @@ void DrawSeparators() {
 // An entry is drawn without its dot and three-letter extension.
 std::string ShownName(const std::string& entry) { return entry.size() > 4 ? entry.substr(0, entry.size() - 4) : ""; }
 
-// Draws every entry the search reports, up to 242, and takes the one at
-// selected_index as the chosen name.
-void DrawListing() {
+// Draws every entry the search reports, up to 242, the one whose running
+// number is highlighted in light red, and hands them back.
+Listing DrawListing(int16_t highlighted) {
+  Listing listing;
   int x = 60, y = 20;
-  int16_t count = 0;
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   gfx::SetTextJustify(gfx::kRightText, gfx::kCentreVertical);
   dos::SearchRecord record;
   uint16_t error = dos::FindFirst(search_mask, kSearchAttribute, record);
-  while (error == dos::kNoError && count < kMaxEntries) {
-    gfx::SetColour(kGreen);
-    if (count == selected_index) {
-      chosen_name = record.name;
-      gfx::SetColour(kLightRed);
-    }
+  while (error == dos::kNoError && listing.size() < size_t(kMaxEntries)) {
+    gfx::SetColour(int(listing.size()) == highlighted ? kLightRed : kGreen);
     gfx::OutTextXY(x, y, ShownName(record.name));
     y += kRowHeight;
     if (y > 340) {
       x += kColumnWidth;
       y = 20;
     }
-    ++count;
-    if (count < kMaxEntries) error = dos::FindNext(record);
+    listing.push_back(record.name);
+    if (listing.size() < size_t(kMaxEntries)) error = dos::FindNext(record);
   }
-  entry_count = count;
+  return listing;
+}
+
+// The entry at the selected index becomes the chosen name; when the
+// listing has none there (it is empty), the chosen name stays.
+void ChooseFrom(const Listing& listing, int16_t selected_index) {
+  if (selected_index >= 0 && size_t(selected_index) < listing.size()) chosen_name = listing[size_t(selected_index)];
 }
 
 void DrawNameText(const std::string& text) {
@@ -108,21 +121,20 @@ void DrawNameText(const std::string& text) {
 }
 
 // In save mode the box shows the mask while nothing is chosen.
-void DrawChosenName() { DrawNameText(save_mode && chosen_name.empty() ? search_mask : chosen_name); }
+void DrawChosenName() { DrawNameText(Saving() && chosen_name.empty() ? search_mask : chosen_name); }
 
 void BuildScreen() {
   gfx::ClearScreen();
   chosen_name.clear();
-  selected_index = kNoSelection;
   DrawRaisedBox(0, 0, 639, 350);
   DrawRaisedBox(559, 314, 629, 340);
   DrawRaisedBox(559, 278, 629, 304);
-  DrawButtonLabels(save_mode ? " save " : " load ");
-  if (save_mode) DrawTypingHelp();
+  DrawButtonLabels(Saving() ? " save " : " load ");
+  if (Saving()) DrawTypingHelp();
   DrawSunkenBox(10, 10, 500, 340);
   DrawSunkenBox(510, 10, 629, 40);
   DrawSeparators();
-  DrawListing();
+  entry_count = int16_t(DrawListing(kNoSelection).size());
   DrawChosenName();
   MouseShow();
   typed_text.clear();
@@ -158,13 +170,15 @@ PressOutcome HandlePress(int16_t x, int16_t y) {
   bool on_cancel = kCancelButton.Holds(x, y);
   bool on_lower = kLowerButton.Holds(x, y);
   if (!on_cancel && !on_lower) {
-    selected_index = kListArea.Holds(x, y) ? EntryIndexAt(x, y) : 0;
+    int16_t selected_index = kListArea.Holds(x, y) ? EntryIndexAt(x, y) : 0;
     if (selected_index >= entry_count) selected_index = int16_t(entry_count - 1);
     DrawSunkenBox(10, 10, 500, 340);
     DrawSunkenBox(510, 10, 629, 40);
     DrawSeparators();
-    DrawListing();
-    if (save_mode && !typed_text.empty()) chosen_name = typed_text + mask_extension;
+    const Listing listing = DrawListing(selected_index);
+    entry_count = int16_t(listing.size());
+    ChooseFrom(listing, selected_index);
+    if (Saving() && !typed_text.empty()) chosen_name = typed_text + mask_extension;
     DrawChosenName();
   }
   MouseShow();
@@ -181,7 +195,7 @@ PressOutcome HandlePress(int16_t x, int16_t y) {
 // handled again at every reading.
 void WaitForChoice() {
   for (;;) {
-    if (save_mode && dos::KeyAvailable()) HandleKey();
+    if (Saving() && dos::KeyAvailable()) HandleKey();
     uint16_t buttons = 0;
     int16_t x = 0, y = 0;
     MouseRead(buttons, x, y);
@@ -230,14 +244,14 @@ bool FileExists(const std::string& name) {
 }
 
 std::string FileDialog(const std::string& mode, const std::string& mask) {
-  save_mode = mode == "1";
+  dialog_mode = ModeOf(mode);
   search_mask = mask;
   mask_extension = mask.size() > 1 ? mask.substr(1, 4) : std::string();
   for (;;) {
     BuildScreen();
     WaitForChoice();
     // An empty name never exists, so a cancel never asks.
-    if (!save_mode || !FileExists(chosen_name)) {
+    if (!Saving() || !FileExists(chosen_name)) {
       MouseHide();
       return chosen_name;
     }
