@@ -9,12 +9,10 @@
 #include "platform/machine/memory.h"
 #include "song/song_buffer.h"
 
-const char driver_signature[6] = "FMDRV";
 uint16_t driver_interrupt = 0;
 
 namespace {
 
-constexpr uint16_t kSignatureOffset = 0x0103;
 constexpr uint16_t kMusicStatusOffset = 0x0000;
 constexpr uint16_t kMaxInstruments = 128;
 
@@ -24,8 +22,8 @@ machine::Registers CallDriver(machine::Registers registers) {
 }
 
 bool CarriesSignature(uint16_t segment) {
-  for (uint16_t i = 0; i < 5; ++i)
-    if (machine::PeekByte(segment, uint16_t(kSignatureOffset + i)) != uint8_t(driver_signature[i])) return false;
+  for (uint16_t i = 0; i < fmdrv::kSignatureLength; ++i)
+    if (machine::PeekByte(segment, uint16_t(fmdrv::kSignatureOffset + i)) != uint8_t(driver_signature[i])) return false;
   return true;
 }
 

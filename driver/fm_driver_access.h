@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "platform/fmdrv/driver_interface.h"
 #include "song/huge_pointer.h"
 
-// The text the driver carries at offset 103h of its handler's segment.
-extern const char driver_signature[6];
+// The text the driver carries at its signature offset in its handler's
+// segment; the driver's interface spells it.
+constexpr const char* driver_signature = fmdrv::kSignature;
 // The interrupt every driver call goes through; set by FindDriver.
 extern uint16_t driver_interrupt;
 

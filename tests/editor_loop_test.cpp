@@ -13,6 +13,7 @@
 #include "editor/parameter_display.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/interrupts.h"
+#include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
 #include "song/instrument_record.h"
 #include "tests/machine_fixture.h"
@@ -35,19 +36,20 @@ struct FakeMouse {
   Reading last{0, 0, 0};
 
   void Install() {
-    machine::InstallService(kMouseInterrupt, machine::FarPointer{0x0070, 0x0010}, [this](machine::Registers& r) {
-      calls.push_back({r.ax, gfx::ScreenVersion()});
-      if (r.ax == 0) r.ax = 0xFFFF;
-      if (r.ax == 3) {
-        if (!readings.empty()) {
-          last = readings.front();
-          readings.pop_front();
-        }
-        r.bx = last.buttons;
-        r.cx = uint16_t(last.x);
-        r.dx = uint16_t(last.y);
-      }
-    });
+    machine::InstallService(kMouseInterrupt, machine::FarPointer{machine::kMouseDriverSegment, 0x0010},
+                            [this](machine::Registers& r) {
+                              calls.push_back({r.ax, gfx::ScreenVersion()});
+                              if (r.ax == 0) r.ax = 0xFFFF;
+                              if (r.ax == 3) {
+                                if (!readings.empty()) {
+                                  last = readings.front();
+                                  readings.pop_front();
+                                }
+                                r.bx = last.buttons;
+                                r.cx = uint16_t(last.x);
+                                r.dx = uint16_t(last.y);
+                              }
+                            });
   }
   std::vector<uint16_t> Functions() const {
     std::vector<uint16_t> functions;

@@ -14,6 +14,7 @@
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/interrupts.h"
+#include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
 #include "song/instrument_record.h"
 #include "song/song_buffer.h"
@@ -45,7 +46,7 @@ void EditorSession::SetUp() {
   song_buffer_allocated = false;
   song_buffer_start = kNilPointer;
   work_record = {};
-  machine::InstallService(kMouseInterrupt, machine::FarPointer{0x0070, 0x0010}, MouseService);
+  machine::InstallService(kMouseInterrupt, machine::FarPointer{machine::kMouseDriverSegment, 0x0010}, MouseService);
   fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(0x80, kRate);
   driver.StartCapture("opl.log", "fmdrv.log");
   InitFmDriver();

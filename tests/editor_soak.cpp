@@ -21,6 +21,7 @@
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/dos.h"
+#include "platform/machine/layout.h"
 #include "platform/mouse/mouse_driver.h"
 #include "song/audition_stream.h"
 #include "song/instrument_record.h"
@@ -47,7 +48,7 @@ constexpr int kFramesPerRead = kRate / 1000;  // a read is one millisecond
 // The real mouse driver moves to a free user interrupt; the hook answers
 // at 33h and passes every other function on to it.
 constexpr uint8_t kChainedMouseInterrupt = 0x60;
-constexpr machine::FarPointer kHookAddress{0x0070, 0x0040};
+constexpr machine::FarPointer kHookAddress{machine::kMouseDriverSegment, 0x0040};
 // Every so many presses the screen is compared with the song.
 constexpr int kCheckEvery = 5;
 // Reads of the ending (cancel, then Exit, over and over) before the run

@@ -34,7 +34,8 @@ class DriverAccessTest : public ::testing::Test {
   void InstallStandIn(uint8_t v, bool signed_segment, uint16_t reset_answer = 0) {
     uint16_t segment = uint16_t(0x3000 + v * 0x10);
     if (signed_segment)
-      for (int i = 0; i < 5; ++i) machine::PokeByte(segment, uint16_t(0x103 + i), uint8_t("FMDRV"[i]));
+      for (int i = 0; i < fmdrv::kSignatureLength; ++i)
+        machine::PokeByte(segment, uint16_t(fmdrv::kSignatureOffset + i), uint8_t(fmdrv::kSignature[i]));
     machine::InstallService(v, {segment, 0x0200}, [this, v, reset_answer](machine::Registers& r) {
       calls_.push_back({v, r});
       r.ax = r.bx == 8 ? reset_answer : 0;

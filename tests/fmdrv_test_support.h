@@ -8,13 +8,14 @@
 
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/interrupts.h"
+#include "platform/machine/layout.h"
 #include "platform/machine/memory.h"
 
 namespace fmdrv_test {
 
 constexpr int kRate = 48000;
 constexpr uint16_t kSongSegment = 0x2000;
-constexpr uint16_t kStatusSegment = 0x1800;
+constexpr uint16_t kStatusSegment = machine::kProgramDataSegment;
 constexpr uint16_t kStatusOffset = 0x0010;
 constexpr uint16_t kTableOffset = 0x0100;
 constexpr uint16_t kMusicOffset = 0x1000;

@@ -10,6 +10,7 @@
 #include "editor/parameter_display.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/interrupts.h"
+#include "platform/machine/layout.h"
 #include "song/instrument_record.h"
 #include "tests/machine_fixture.h"
 
@@ -24,9 +25,10 @@ class EditorParameterEditingTest : public ::testing::Test {
     work_record = {};
     test_enabled = kTestOff;
     mouse_buttons = 1;
-    machine::InstallService(kMouseInterrupt, machine::FarPointer{0x0070, 0x0010}, [](machine::Registers& r) {
-      if (r.ax == 3) r.bx = mouse_buttons;
-    });
+    machine::InstallService(kMouseInterrupt, machine::FarPointer{machine::kMouseDriverSegment, 0x0010},
+                            [](machine::Registers& r) {
+                              if (r.ax == 3) r.bx = mouse_buttons;
+                            });
   }
   void TearDown() override { machine::ResetInterrupts(); }
 };

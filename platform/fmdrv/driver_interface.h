@@ -8,6 +8,12 @@
 
 namespace fmdrv {
 
+// How a caller finds the driver: this text (without its zero) lies at
+// kSignatureOffset of the segment that its interrupt vector points into.
+constexpr char kSignature[] = "FMDRV";
+constexpr uint16_t kSignatureLength = sizeof kSignature - 1;
+constexpr uint16_t kSignatureOffset = 0x0103;
+
 enum Function : uint16_t {
   kGetVersion = 0,          // AX = version
   kSetStatusByte = 1,       // DX:AX = the byte the driver keeps up to date

@@ -2,6 +2,7 @@
 
 #include "platform/fmdrv/residency.h"
 
+#include "platform/fmdrv/driver_interface.h"
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/host/host.h"
 #include "platform/machine/interrupts.h"
@@ -11,7 +12,6 @@
 namespace fmdrv {
 namespace {
 
-constexpr char kSignature[] = "FMDRV";
 // The three below are written by InstallDriver and Uninstall only.
 // The interrupt the driver sits at, -1 when none.
 int installed_at = -1;
@@ -29,7 +29,7 @@ void Service(machine::Registers& r) {
 }
 
 void WriteSignature(bool present) {
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < kSignatureLength; ++i)
     machine::PokeByte(machine::kFmDriverSegment, uint16_t(kSignatureOffset + i), present ? uint8_t(kSignature[i]) : 0);
 }
 

@@ -1,6 +1,6 @@
 // The resident FM music driver: a stand-in for the one the program looks
-// for at a software interrupt. It carries the signature "FMDRV" at offset
-// 103h of its segment and answers register calls with BX = function.
+// for at a software interrupt. It carries its signature (driver_interface.h)
+// in its segment and answers register calls with BX = function.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@ namespace fmdrv {
 class ResidentDriver;
 
 constexpr uint8_t kDefaultInterrupt = 0x80;
-constexpr uint16_t kSignatureOffset = 0x0103;
 constexpr uint16_t kEntryOffset = 0x0200;
 
 // Becomes resident at the interrupt: signature written, vector set, the
