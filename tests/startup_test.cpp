@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "klangformer_version.h"
@@ -75,6 +76,22 @@ TEST_F(ShellStartupTest, WithoutADisplayTheWindowHostFindsNoVga) {
   WriteSong("SONG.CMF");
   // No KLANGFORMER_HOST: the window host, and no DISPLAY to open it on.
   ProgramRun run = RunBinary(KLANGFORMER_BINARY, {"SONG"}, directory_, {{"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_EQ(run.output, "Keine VGA-Karte gefunden\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// Without a sound card the window host says so in one line of its own
+// (ALSA's own error lines kept off the terminal) and runs on silent. Only
+// where this machine has no sound card: CI's and most build machines.
+TEST_F(ShellStartupTest, WithoutASoundCardOneLineSaysSo) {
+  std::ifstream cards("/proc/asound/cards");
+  std::string first_line;
+  if (cards && std::getline(cards, first_line) && first_line.find("no soundcards") == std::string::npos)
+    GTEST_SKIP() << "this machine has a sound card";
+  WriteSong("SONG.CMF");
+  ProgramRun run =
+      RunBinary(KLANGFORMER_BINARY, {"SONG"}, directory_, {{"SDL_AUDIODRIVER", "alsa"}, {"SDL_VIDEODRIVER", "x11"}});
+  EXPECT_EQ(run.errors, "klangformer machine: no sound device; running without sound\n");
   EXPECT_EQ(run.output, "Keine VGA-Karte gefunden\n");
   EXPECT_EQ(run.exit_code, 0);
 }

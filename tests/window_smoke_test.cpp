@@ -21,6 +21,11 @@ TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
   EXPECT_EQ(width % 640, 0) << geometry;
   EXPECT_EQ(width / 640, height / 480) << "scaled by one whole factor";
   int scale = std::max(1, width / 640);
+  // The window manager is asked never to make it smaller than the picture.
+  if (!Command("command -v xprop").empty()) {
+    EXPECT_NE(Command("xprop -id " + window_ + " WM_NORMAL_HINTS").find("minimum size: 640 by 480"), std::string::npos)
+        << Command("xprop -id " + window_ + " WM_NORMAL_HINTS");
+  }
   // Two commands: a click chained to a window would be a synthetic event,
   // which windows rightly ignore. Exit is x 560-638, y 454-478.
   Command("xdotool mousemove --window " + window_ + " " + std::to_string(600 * scale) + " " +

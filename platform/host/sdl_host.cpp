@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/graphics/screen.h"
+#include "platform/host/alsa_messages.h"
 #include "platform/host/x11_window_watch.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
@@ -68,7 +69,11 @@ SdlHost::SdlHost(Uint32 audio_rest_ms) : audio_rest_ms_(audio_rest_ms) { OpenAud
 SdlHost::~SdlHost() { Shutdown(); }
 
 void SdlHost::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SilenceAlsaMessages();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SayNoSoundDevice();
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -79,9 +84,19 @@ void SdlHost::OpenAudio() {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device takes.
   audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio_device_ != 0) SDL_PauseAudioDevice(audio_device_, 0);
+  if (audio_device_ != 0)
+    SDL_PauseAudioDevice(audio_device_, 0);
+  else
+    SayNoSoundDevice();
   audio_resting_ = false;
   quiet_since_ms_ = SDL_GetTicks64();
+}
+
+// Once for the run: the program runs on silent, its time kept all the same.
+void SdlHost::SayNoSoundDevice() {
+  if (said_no_sound_device_) return;
+  said_no_sound_device_ = true;
+  std::fputs("klangformer machine: no sound device; running without sound\n", stderr);
 }
 
 bool SdlHost::SourceResting() {
@@ -165,6 +180,8 @@ bool SdlHost::OpenDisplay() {
     CloseDisplay();
     return false;
   }
+  // Smaller, the picture would be cropped or squeezed below one pixel a pixel.
+  SDL_SetWindowMinimumSize(window_, gfx::kScreenWidth, gfx::kScreenHeight);
   // Mouse events arrive in 640 x 480 screen pixels whatever the window size.
   SDL_RenderSetLogicalSize(renderer_, gfx::kScreenWidth, gfx::kScreenHeight);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);

@@ -54,6 +54,7 @@ class SdlHost : public Host {
  private:
   static void AudioCallback(void* self, Uint8* stream, int bytes);
   void OpenAudio();
+  void SayNoSoundDevice();
   void RestAudioWhenQuiet();
   void RunSourceSilently();
   bool SourceResting();
@@ -70,6 +71,7 @@ class SdlHost : public Host {
   SDL_AudioDeviceID audio_device_ = 0;
   // The device was let go while quiet; the next sound brings it back.
   bool audio_resting_ = false;
+  bool said_no_sound_device_ = false;
   Uint32 audio_rest_ms_;
   Uint64 quiet_since_ms_ = 0;
   AudioSource* source_ = nullptr;
