@@ -28,6 +28,7 @@ function(klangformer_man_page target summary)
     VERBATIM)
   set(KLANGFORMER_MAN_PAGES ${KLANGFORMER_MAN_PAGES} ${page}.gz PARENT_SCOPE)
 endfunction()
+klangformer_man_page(klangformer "editor for the FM instruments of CMF songs")
 klangformer_man_page(klangformer-bank "a CMF song's instruments listed, taken out as SBI files or a bank, and put back"
                      -DCOMMANDS_FROM_HELP=ON)
 klangformer_man_page(klangformer-render "a CMF song, or one instrument's note, played into a WAV file")

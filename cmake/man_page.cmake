@@ -5,7 +5,8 @@
 #         [-DCOMMANDS_FROM_HELP=ON] [-DSEE_ALSO=x,y] -DOUTPUT=tool.1 -P man_page.cmake
 #
 # The first line of the help, when it starts with "usage: ", becomes the
-# synopsis; the rest is kept as it stands, line for line. With
+# synopsis; the rest is kept as it stands, line for line, a line such as
+# "Options:" starting a section of that name. With
 # COMMANDS_FROM_HELP, each command the help lists follows with its own
 # "TOOL COMMAND --help" under COMMANDS.
 
@@ -44,7 +45,7 @@ endfunction()
 function(split_usage text synopsis rest)
   string(FIND "${text}" "\n" end)
   string(SUBSTRING "${text}" 0 ${end} first)
-  if(first MATCHES "^usage: (.*)")
+  if(first MATCHES "^[Uu]sage: (.*)")
     set(${synopsis} "${CMAKE_MATCH_1}" PARENT_SCOPE)
     math(EXPR end "${end} + 1")
     string(SUBSTRING "${text}" ${end} -1 text)
@@ -53,6 +54,41 @@ function(split_usage text synopsis rest)
     set(${synopsis} "" PARENT_SCOPE)
     set(${rest} "${text}" PARENT_SCOPE)
   endif()
+endfunction()
+
+# The body of a help text as sections: a line of its own such as
+# "Options:" or "Exit status:" starts the section of that name, and what
+# comes before the first is the DESCRIPTION.
+function(help_sections output text)
+  set(page "")
+  set(heading "DESCRIPTION")
+  set(block "")
+  string(APPEND text "\nEnd:\n")  # closes the last section
+  while(NOT text STREQUAL "")
+    string(FIND "${text}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${text}")
+      set(text "")
+    else()
+      string(SUBSTRING "${text}" 0 ${end} line)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${text}" ${end} -1 text)
+    endif()
+    if(line MATCHES "^([A-Z][A-Za-z ]*):$")
+      string(TOUPPER "${CMAKE_MATCH_1}" next_heading)
+      string(REGEX REPLACE "^\n+" "" block "${block}")
+      string(REGEX REPLACE "\n+$" "" block "${block}")
+      if(NOT block STREQUAL "")
+        roff_lines(block "${block}\n")
+        string(APPEND page ".SH ${heading}\n${block}")
+      endif()
+      set(heading "${next_heading}")
+      set(block "")
+    else()
+      string(APPEND block "${line}\n")
+    endif()
+  endwhile()
+  set(${output} "${page}" PARENT_SCOPE)
 endfunction()
 
 help_text(help "${COMMAND}" --help)
@@ -86,8 +122,8 @@ if(COMMANDS_FROM_HELP)
   endif()
 endif()
 
-roff_lines(description "${description}")
-string(APPEND page ".SH DESCRIPTION\n${description}")
+help_sections(description "${description}")
+string(APPEND page "${description}")
 
 if(NOT subcommands STREQUAL "")
   string(APPEND page ".SH COMMANDS\n")
