@@ -135,7 +135,7 @@ FileBytes Op2File(const std::vector<Record>& records) {
   b[8 + 36 + 2] = 130;
   voice(1, 0, records[0], 0);
   voice(1, 1, records[1], -12);
-  Put(b, 8 + 175 * 36 + 32, "Doubled");
+  Put(b, 8 + 175 * 36 + 32, "Piano OnA");
   Le16(b, 8 + 128 * 36, 0x0001);  // fixed pitch
   b[8 + 128 * 36 + 3] = 60;
   voice(128, 0, records[1], 0);

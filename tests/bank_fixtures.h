@@ -25,7 +25,8 @@ FileBytes BnkFile(const std::vector<std::string>& names, const std::vector<Recor
                   const std::vector<uint8_t>& hmi_notes = {});
 // A GENMIDI bank: instrument 1 from records[0] with note offset 5,
 // instrument 2 a double voice with fine tune +2, instrument 129 a fixed-
-// pitch drum of note 60 from records[1].
+// pitch drum of note 60 from records[1]. The first two names are alike in
+// their first 8 characters, as a BNK keeps them.
 FileBytes Op2File(const std::vector<Record>& records);
 // A timbre bank: instrument 1 from records[0] with transpose -12 and
 // velocity offset 3, instrument 129 + 35 a drum of note 40 from records[1].

@@ -263,7 +263,7 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
   ProgramRun wopl = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
   ASSERT_EQ(wopl.exit_code, 0) << wopl.errors;
   EXPECT_TRUE(Has(wopl.output, "175 instruments written to gm.wopl (OPL3 Bank Editor bank (WOPL))")) << wopl.output;
-  EXPECT_TRUE(Has(wopl.errors, "warning: gm.wopl: instrument 2 (Doubled): second voice")) << wopl.errors;
+  EXPECT_TRUE(Has(wopl.errors, "warning: gm.wopl: instrument 2 (Piano OnA): second voice")) << wopl.errors;
   ProgramRun listed = Bank({"list", "gm.wopl"});
   EXPECT_TRUE(Has(listed.output, "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 3C 00 00")) << listed.output;
   EXPECT_TRUE(Has(listed.output, "drum for key 35")) << listed.output;

@@ -150,6 +150,10 @@ std::string Lower(const std::string& text) {
   return lower;
 }
 
+// The name as its field keeps it, by which the list is sorted: a name cut
+// short sorts where the file's readers find it.
+std::string Stored(const std::string& name) { return name.substr(0, kNameSize - 1); }
+
 std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
   // A BNK has no unused entries: those of a fixed-size bank are left out.
   std::vector<size_t> kept;
@@ -189,8 +193,9 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   // The name list sorted by name, as the AdLib tools look names up.
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return Lower(all[kept[a]].name) < Lower(all[kept[b]].name); });
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return Lower(Stored(all[kept[a]].name)) < Lower(Stored(all[kept[b]].name));
+  });
   for (size_t n = 0; n < count; ++n) {
     const size_t at = kHeaderSize + n * kNameEntrySize;
     bank_bytes::PutLe16(bytes, at, uint16_t(order[n]));
