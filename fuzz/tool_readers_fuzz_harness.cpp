@@ -18,8 +18,10 @@
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/bank_listing.h"
 #include "tools/bank/formats/cmf_format.h"
+#include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/ibk_bank.h"
 #include "tools/bank/instrument_names.h"
+#include "tools/bank/song_instruments.h"
 #include "tools/bank/song_listing.h"
 
 namespace {
@@ -95,11 +97,17 @@ void ReadAsSong(const uint8_t* data, size_t size, const std::vector<uint8_t>& by
   // Each instrument out as the extract command writes it, and back in as
   // the import command takes it: the song does not change.
   SongFile round_trip = song;
+  const std::vector<BankInstrument> instruments = SongInstruments(song);
   for (int i = 0; i < song.instrument_count; ++i) {
-    const SbiRecord sbi = InstrumentSbi(song, i, InstrumentFileName(i));
-    const std::vector<uint8_t> sbi_bytes(sbi.begin(), sbi.end());
-    if (!CheckSbiFile(sbi_bytes).empty()) Broken("the tools refuse their own SBI file");
-    TakeSbiInstrument(round_trip, i, sbi_bytes);
+    std::vector<uint8_t> sbi;
+    std::vector<std::string> lost;
+    if (!kSbiFormat.write({instruments[size_t(i)]}, sbi, lost).empty() || !lost.empty())
+      Broken("extract cannot write an instrument whole");
+    InstrumentBank read;
+    if (!kSbiFormat.read(sbi, read).empty() || read.instruments.size() != 1)
+      Broken("the tools refuse their own SBI file");
+    if (read.instruments[0].name != InstrumentStem(i)) Broken("an extracted SBI has another name");
+    TakeInstrumentRecord(round_trip, i, read.instruments[0].record);
   }
   if (round_trip.bytes != song.bytes) Broken("extract and import change the song");
 
