@@ -51,6 +51,11 @@ class AudioSource {
   virtual bool Resting() const { return false; }
 };
 
+// How long a host with a sound output keeps it once the source rests (a
+// note soon after starts without the output's opening delay) before it
+// lets the output go until the next note.
+constexpr int kSoundKeptAfterRestMs = 3000;
+
 // OpenDisplay and CloseDisplay (from gfx::Display) switch the graphics
 // mode's window on and off; opening fails without a display.
 class Host : public gfx::Display {

@@ -31,9 +31,8 @@ class SdlHost : public Host {
   static constexpr int kRate = 48000;
   static constexpr int kAudioBlock = 256;  // frames: about 5 ms
   // The source says when its sound rests; the device is kept this much
-  // longer (a note soon after starts without the device's opening delay)
-  // and then let go until the next note.
-  static constexpr Uint32 kDefaultAudioRestMs = 3000;
+  // longer, and then let go until the next note.
+  static constexpr Uint32 kDefaultAudioRestMs = kSoundKeptAfterRestMs;
 
   explicit SdlHost(Uint32 audio_rest_ms = kDefaultAudioRestMs);
   ~SdlHost() override;

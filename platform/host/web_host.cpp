@@ -194,7 +194,7 @@ void WebHost::RestAudioWhenQuiet() {
     quiet_since_ms_ = now;
     return;
   }
-  if (now - quiet_since_ms_ < kAudioRestMs) return;
+  if (now - quiet_since_ms_ < kSoundKeptAfterRestMs) return;
   kf_audio_suspend();
   sound_ = Sound::kResting;
 }

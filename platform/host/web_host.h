@@ -20,9 +20,6 @@ class WebHost : public Host {
   // what it has played.
   static constexpr int kAudioBlock = 256;
   static constexpr int kAudioLead = 4 * kAudioBlock;
-  // Silence this long lets the page's AudioContext be suspended until the
-  // next note, as the window host lets its sound device go.
-  static constexpr double kAudioRestMs = 3000;
 
   WebHost();
   ~WebHost() override;

@@ -187,6 +187,23 @@ test('the web page in chromium', async (t) => {
       'nothing sounds after the release');
   });
 
+  await t.test('the sound output is suspended after three seconds of silence, and the next note brings it back', async () => {
+    const quietSince = await page.evaluate(() => window.klangformer.audio.lastSoundAt);
+    await page.waitForFunction(() => window.klangformer.audio.state === 'suspended', { timeout: 10000 });
+    const suspendedAt = await page.evaluate(() => performance.now());
+    // Three seconds after the source rests, which the page sees from the
+    // output's last non-zero block, give or take the blocks in between.
+    assert.ok(suspendedAt - quietSince >= 2900, 'suspended ' + (suspendedAt - quietSince) + ' ms after the sound');
+    const before = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
+    const [x, y] = await At(page, kPianoKey);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.waitForFunction((n) => window.klangformer.audio.nonZeroFrames > n, { timeout: 10000 }, before);
+    assert.strictEqual(await page.evaluate(() => window.klangformer.audio.state), 'running');
+    await page.mouse.up();
+    await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+  });
+
   await t.test('Save downloads the 52 bytes the native build writes, and lists them', async () => {
     await FramesAfter(page, () => Click(page, kSave));
     await page.keyboard.type('abc');
@@ -194,7 +211,7 @@ test('the web page in chromium', async (t) => {
     await Click(page, kDialogOk);
     const downloaded = await WaitForFile(path.join(session.downloads, 'abc.sbi'));
     const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\n' +
-      'press 200 440\nwait 500\nrelease\nwait 300\n' +
+      'press 200 440\nwait 500\nrelease\nwait 300\npress 200 440\nwait 100\nrelease\nwait 300\n' +
       'click 600 376\ntype abc\nwait 20\nclick 594 329\n', { 'DEMO.CMF': kDemoSong });
     assert.strictEqual(downloaded.length, 52);
     assert.deepStrictEqual(downloaded, native.files['abc.sbi']);
