@@ -4,6 +4,7 @@
 
 #include "editor/instrument_stepping.h"
 #include "editor/load_save_commands.h"
+#include "editor/parameter_display.h"
 #include "editor/parameter_editing.h"
 
 namespace {
@@ -65,6 +66,25 @@ constexpr HitRegion kHitMap[] = {
     {575, 586, 88, 99, kNextInstrument, 0}, {609, 620, 88, 99, kPreviousInstrument, 0},
 };
 // clang-format on
+
+// Every region names an id its action takes (SliderId 1-17, ButtonId
+// 1-14), and a slider column is as tall as its click heights, 0-126.
+constexpr bool RegionIsWellFormed(const HitRegion& r) {
+  if (r.x1 > r.x2 || r.y1 > r.y2) return false;
+  switch (r.action) {
+    case kSlider: return r.id >= 1 && r.id <= kSliderCount && r.y2 - r.y1 == kTopClickHeight;
+    case kStepUp:
+    case kStepDown: return r.id >= 1 && r.id <= kSliderCount;
+    case kButton: return r.id >= 1 && r.id <= kButtonCount;
+    default: return r.id == 0;
+  }
+}
+constexpr bool HitMapIsWellFormed() {
+  for (const HitRegion& r : kHitMap)
+    if (!RegionIsWellFormed(r)) return false;
+  return true;
+}
+static_assert(HitMapIsWellFormed());
 
 bool Holds(const HitRegion& r, int16_t x, int16_t y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
 

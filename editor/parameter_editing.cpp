@@ -2,6 +2,8 @@
 
 #include "editor/parameter_editing.h"
 
+#include <cassert>
+
 #include "editor/editor_state.h"
 #include "editor/mouse_services.h"
 #include "editor/parameter_display.h"
@@ -68,6 +70,7 @@ int MidiStep() {
 }  // namespace
 
 uint8_t MidiIncreased(uint8_t v, int step) {
+  assert(step == 1 || step == 10);
   if (step == 1) return v >= kHighestMidiNumber ? 0 : uint8_t(v + 1);
   // v + 10 up to 117 as it is; 110-127 give 0-17, and bytes above the
   // MIDI range (songs are loaded unchecked) land in 0-119 the same way.
@@ -75,12 +78,16 @@ uint8_t MidiIncreased(uint8_t v, int step) {
 }
 
 uint8_t MidiDecreased(uint8_t v, int step) {
+  assert(step == 1 || step == 10);
   if (step == 1) return v > 0 ? uint8_t(v - 1) : kHighestMidiNumber;
   return v > 9 ? uint8_t(v - 10) : kHighestMidiNumber;
 }
 
 void SetField(int slider_id, int click_height, bool step_up, bool step_down) {
   if (!IsSliderId(slider_id)) return;
+  // One control at a time: a step button, or the column at a height on it.
+  assert(!(step_up && step_down));
+  assert(step_up || step_down || (click_height >= 0 && click_height <= kTopClickHeight));
   const SliderField& field = kSliderFields[slider_id];
   const uint8_t byte = InstrumentByte(field.byte);
   int value = BitField(byte, field.low_bit, field.width);
@@ -88,6 +95,7 @@ void SetField(int slider_id, int click_height, bool step_up, bool step_down) {
     value = SteppedValue(field, value, step_up);
   else
     value = ValueUnderClick(field, click_height);
+  assert(value >= 0 && value <= Mask(field));
   SetInstrumentByte(field.byte, WithBitField(byte, field.low_bit, field.width, uint8_t(value)));
 }
 
