@@ -51,8 +51,8 @@ const SliderField kSliderFields[kSliderCount + 1] = {
 
 uint16_t ShownSliderValue(int id) {
   const SliderField& field = kSliderFields[id];
-  uint8_t stored = BitField(InstrumentByte(field.byte), field.low_bit, field.width);
-  uint8_t maximum = uint8_t((1u << field.width) - 1);
+  uint8_t stored = BitField(InstrumentByte(field.byte), field.low_bit, field.bit_count);
+  uint8_t maximum = uint8_t((1u << field.bit_count) - 1);
   return field.inverted ? uint16_t(maximum - stored) : stored;
 }
 
@@ -73,8 +73,8 @@ void DrawSlider(int id, uint16_t value) {
   gfx::Bar(x - 19, y + 10, x - 2, y + 18);
   gfx::SetFillPattern(stripe_pattern, field.bar_colour);
   // A value past the field's maximum would reach out of the column.
-  int height = std::min(field.pixels_per_step * value, 126);
-  gfx::Bar(x - 21, y - height, x, y);
+  int bar_pixels = std::min(field.pixels_per_step * value, 126);
+  gfx::Bar(x - 21, y - bar_pixels, x, y);
   gfx::SetColour(field.number_colour);
   gfx::SetTextStyle(gfx::kSmallFont, 0);
   CentreText();

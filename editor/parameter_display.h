@@ -15,7 +15,7 @@ constexpr int kIndicatorCount = 10;
 struct SliderField {
   int byte;       // instrument byte
   int low_bit;    // lowest bit of the field
-  int width;      // bits in the field
+  int bit_count;  // bits in the field
   bool inverted;  // shown as (maximum - stored value)
   int pixels_per_step;
   gfx::Colour bar_colour;

@@ -36,7 +36,7 @@ constexpr SwitchBit kSwitchBits[10] = {
 
 bool IsSliderId(int id) { return id >= 1 && id <= kSliderCount; }
 
-int Mask(const SliderField& field) { return (1 << field.width) - 1; }
+int Mask(const SliderField& field) { return (1 << field.bit_count) - 1; }
 
 // The stored value that a click at click_height selects: the value whose
 // bar top lies nearest, half-way taking the higher one.
@@ -90,13 +90,13 @@ void SetField(int slider_id, int click_height, bool step_up, bool step_down) {
   assert(step_up || step_down || (click_height >= 0 && click_height <= kTopClickHeight));
   const SliderField& field = kSliderFields[slider_id];
   const uint8_t byte = InstrumentByte(field.byte);
-  int value = BitField(byte, field.low_bit, field.width);
+  int value = BitField(byte, field.low_bit, field.bit_count);
   if (step_up || step_down)
     value = SteppedValue(field, value, step_up);
   else
     value = ValueUnderClick(field, click_height);
   assert(value >= 0 && value <= Mask(field));
-  SetInstrumentByte(field.byte, WithBitField(byte, field.low_bit, field.width, uint8_t(value)));
+  SetInstrumentByte(field.byte, WithBitField(byte, field.low_bit, field.bit_count, uint8_t(value)));
 }
 
 void EditSlider(int slider_id, int click_height, bool step_up, bool step_down) {

@@ -60,13 +60,13 @@ extern SbiRecord work_record;
 inline uint8_t InstrumentByte(int n) { return work_record[kSbiInstrumentStart + n]; }
 inline void SetInstrumentByte(int n, uint8_t value) { work_record[kSbiInstrumentStart + n] = value; }
 
-// The width-bit field of byte that starts at bit low_bit.
-constexpr uint8_t BitField(uint8_t byte, int low_bit, int width) {
-  return uint8_t((byte >> low_bit) & ((1u << width) - 1));
+// The field of bit_count bits of byte that starts at bit low_bit.
+constexpr uint8_t BitField(uint8_t byte, int low_bit, int bit_count) {
+  return uint8_t((byte >> low_bit) & ((1u << bit_count) - 1));
 }
 // byte with that field replaced by value; every other bit kept.
-constexpr uint8_t WithBitField(uint8_t byte, int low_bit, int width, uint8_t value) {
-  uint8_t mask = uint8_t(((1u << width) - 1) << low_bit);
+constexpr uint8_t WithBitField(uint8_t byte, int low_bit, int bit_count, uint8_t value) {
+  uint8_t mask = uint8_t(((1u << bit_count) - 1) << low_bit);
   return uint8_t((byte & ~mask) | ((value << low_bit) & mask));
 }
 

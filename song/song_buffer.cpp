@@ -26,8 +26,8 @@ constexpr uint16_t kSiteSongClose = 0x0320;
 
 }  // namespace
 
-void AllocBlock(HugePointer& p, uint32_t size) {
-  uint16_t paragraphs = uint16_t((size + 15) >> 4);
+void AllocBlock(HugePointer& p, uint32_t size_bytes) {
+  uint16_t paragraphs = uint16_t((size_bytes + 15) >> 4);
   uint16_t bx = paragraphs;
   uint16_t ax = 0;
   dos::AllocateMemory(bx, ax);

@@ -23,7 +23,7 @@ extern uint8_t instrument_count;
 extern HugePointer audition_stream_ptr;
 
 // Obtains a DOS block of at least size bytes; p is its start, or nil.
-void AllocBlock(HugePointer& p, uint32_t size);
+void AllocBlock(HugePointer& p, uint32_t size_bytes);
 // Returns the block that starts at p's segment; errors are ignored.
 void FreeBlock(HugePointer& p);
 

@@ -48,13 +48,13 @@ int ExpectedShownValue(int mask, int h) {
 TEST_F(EditorParameterEditingTest, ASliderClickSetsTheValueUnderThePointerAtEveryHeight) {
   for (int id = 1; id <= kSliderCount; ++id) {
     const SliderField& field = kSliderFields[id];
-    const int mask = (1 << field.width) - 1;
+    const int mask = (1 << field.bit_count) - 1;
     const bool inverted = (id >= 2 && id <= 6) || (id >= 10 && id <= 14);
     ASSERT_EQ(field.inverted, inverted) << id;
     for (int h = 0; h <= kTopClickHeight; ++h) {
       EditSlider(id, h, false, false);
       const int shown = ExpectedShownValue(mask, h);
-      const int stored = BitField(InstrumentByte(field.byte), field.low_bit, field.width);
+      const int stored = BitField(InstrumentByte(field.byte), field.low_bit, field.bit_count);
       ASSERT_EQ(stored, inverted ? mask - shown : shown) << "slider " << id << " height " << h;
       ASSERT_EQ(ShownSliderValue(id), shown);
     }
@@ -85,7 +85,7 @@ TEST_F(EditorParameterEditingTest, TheEdgesOfTheClickHeightTable) {
 
 TEST_F(EditorParameterEditingTest, StepButtonsMoveTheShownValueByOneAndStopAtTheEnds) {
   for (int id : {1, 2, 3, 7, 8, 10, 14, 16, 17}) {
-    const int maximum = (1 << kSliderFields[id].width) - 1;
+    const int maximum = (1 << kSliderFields[id].bit_count) - 1;
     EditSlider(id, 0, false, false);
     EditSlider(id, 0, false, true);
     EXPECT_EQ(ShownSliderValue(id), 0) << id << ": the decrease at 0 changes nothing";
@@ -109,7 +109,7 @@ TEST_F(EditorParameterEditingTest, EveryEditKeepsToItsOwnBits) {
   for (uint8_t background : {0x00, 0xFF, 0xA5, 0x5A}) {
     for (int id = 1; id <= kSliderCount; ++id) {
       const SliderField& field = kSliderFields[id];
-      const uint8_t own = uint8_t(((1u << field.width) - 1) << field.low_bit);
+      const uint8_t own = uint8_t(((1u << field.bit_count) - 1) << field.low_bit);
       for (int action = 0; action < 4; ++action) {
         work_record.fill(background);
         const SbiRecord before = work_record;

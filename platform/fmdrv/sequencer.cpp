@@ -36,9 +36,9 @@ bool Sequencer::ReadNumber(uint32_t& value) {
   return true;
 }
 
-bool Sequencer::Skip(uint32_t count) {
-  if (count > machine::kMemorySize - position_) return false;
-  position_ += count;
+bool Sequencer::Skip(uint32_t bytes) {
+  if (bytes > machine::kMemorySize - position_) return false;
+  position_ += bytes;
   return true;
 }
 
@@ -47,13 +47,13 @@ bool Sequencer::Start(uint32_t linear) {
   running_status_ = 0;
   uint32_t delta;
   playing_ = ReadNumber(delta);
-  counter_ = delta;
+  wait_ticks_ = delta;
   return playing_;
 }
 
 bool Sequencer::Tick() {
   if (!playing_) return false;
-  if (--counter_ >= 0) return false;
+  if (--wait_ticks_ >= 0) return false;
   for (int events = 0; events < kMaxEventsPerTick; ++events) {
     uint32_t delta;
     if (RunEvent() == Step::kEnd || !ReadNumber(delta)) {
@@ -61,11 +61,11 @@ bool Sequencer::Tick() {
       return true;
     }
     if (delta != 0) {
-      counter_ = int64_t(delta) - 1;
+      wait_ticks_ = int64_t(delta) - 1;
       return false;
     }
   }
-  counter_ = 0;  // the group goes on at the next tick
+  wait_ticks_ = 0;  // the group goes on at the next tick
   return false;
 }
 
@@ -124,15 +124,15 @@ void Sequencer::Controller(int channel, uint8_t controller, uint8_t value) {
 }
 
 Sequencer::Step Sequencer::RunSystemEvent(uint8_t status) {
-  uint32_t length = 0;
+  uint32_t length_bytes = 0;
   uint8_t type = 0;
   switch (status) {
     case 0xF0:  // system exclusive: length, then the data
-    case 0xF7: return ReadNumber(length) && Skip(length) ? Step::kGoOn : Step::kEnd;
+    case 0xF7: return ReadNumber(length_bytes) && Skip(length_bytes) ? Step::kGoOn : Step::kEnd;
     case 0xFF:  // meta event: type, length, data
-      if (!Next(type) || !ReadNumber(length)) return Step::kEnd;
+      if (!Next(type) || !ReadNumber(length_bytes)) return Step::kEnd;
       if (type == kEndOfTrack) return Step::kEnd;
-      return Skip(length) ? Step::kGoOn : Step::kEnd;
+      return Skip(length_bytes) ? Step::kGoOn : Step::kEnd;
     case 0xFC:  // end of music
       return Step::kEnd;
     case 0xF1:

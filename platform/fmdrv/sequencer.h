@@ -42,13 +42,13 @@ class Sequencer {
   void Controller(int channel, uint8_t controller, uint8_t value);
   bool Next(uint8_t& byte);
   bool ReadNumber(uint32_t& value);
-  bool Skip(uint32_t count);
+  bool Skip(uint32_t bytes);
 
   Voices& voices_;
   const StatusByte& status_;
   bool playing_ = false;
   uint32_t position_ = 0;
-  int64_t counter_ = 0;
+  int64_t wait_ticks_ = 0;  // until the next group of events runs
   uint8_t running_status_ = 0;
 };
 
