@@ -1,6 +1,6 @@
 // The cost of a press held in the file dialog: every reading of the mouse
 // runs the directory search again and redraws the whole list. Prints the
-// time per reading for directories of 5 and of 250 matching files.
+// time per reading for folders of 10, 1,000 and 10,000 matching files.
 // A bench program, not a test: it prints what it measures.
 //
 //   file_dialog_bench
@@ -32,7 +32,7 @@ double MillisecondsPerReading(int files) {
   std::filesystem::current_path(directory);
   for (int j = 0; j < files; ++j) {
     char name[16];
-    std::snprintf(name, sizeof name, "S%03d.CMF", j);
+    std::snprintf(name, sizeof name, "S%05d.CMF", j);
     std::ofstream{name};
   }
   std::vector<std::string> errors;
@@ -53,7 +53,7 @@ double MillisecondsPerReading(int files) {
 }  // namespace
 
 int main() {
-  for (int files : {5, 250})
-    std::printf("held press, %3d files: %.3f ms per mouse reading (%d readings)\n", files,
+  for (int files : {10, 1000, 10000})
+    std::printf("held press, %5d files: %.3f ms per mouse reading (%d readings)\n", files,
                 MillisecondsPerReading(files), kHeldReadings);
 }
