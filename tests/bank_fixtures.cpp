@@ -1,3 +1,5 @@
+// Instrument files of every format the bank tool reads, built byte by byte.
+
 #include "tests/bank_fixtures.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The sub-commands of klangformer-bank.
+
 #include "tools/bank/bank_commands.h"
 
 #include <sys/stat.h>

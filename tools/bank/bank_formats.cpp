@@ -1,3 +1,5 @@
+// The bank tool's formats, found by name, signature or extension.
+
 #include "tools/bank/bank_formats.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The bank tool's listing of an instrument file of any format it reads.
+
 #include "tools/bank/bank_listing.h"
 
 #include <cstdio>

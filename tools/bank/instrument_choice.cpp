@@ -1,3 +1,5 @@
+// FILE[:INDEX|:NAME]: an instrument of any file the bank tool reads.
+
 #include "tools/bank/instrument_choice.h"
 
 #include <sys/stat.h>

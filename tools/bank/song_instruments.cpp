@@ -1,3 +1,5 @@
+// A song's instruments as the bank formats take them, and one put into a song.
+
 #include "tools/bank/song_instruments.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The bank tool's listing of a song, as text or as JSON.
+
 #include "tools/bank/song_listing.h"
 
 #include <cstdio>

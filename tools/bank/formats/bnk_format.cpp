@@ -1,3 +1,5 @@
+// AdLib instrument banks (BNK), read and written.
+
 #include "tools/bank/formats/bnk_format.h"
 
 #include <algorithm>

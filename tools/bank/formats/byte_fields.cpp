@@ -1,3 +1,5 @@
+// Numbers and name fields at an offset, shared by the format readers and writers.
+
 #include "tools/bank/formats/byte_fields.h"
 
 #include <algorithm>

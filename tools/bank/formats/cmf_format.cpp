@@ -1,3 +1,5 @@
+// CMF songs as a source of instruments.
+
 #include "tools/bank/formats/cmf_format.h"
 
 #include <algorithm>

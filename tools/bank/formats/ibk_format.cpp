@@ -1,3 +1,5 @@
+// IBK instrument banks, read and written.
+
 #include "tools/bank/formats/ibk_format.h"
 
 #include <algorithm>

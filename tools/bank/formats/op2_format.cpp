@@ -1,3 +1,5 @@
+// DMX OPL-2 banks (GENMIDI.OP2), read.
+
 #include "tools/bank/formats/op2_format.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SBI files of one instrument, read and written.
+
 #include "tools/bank/formats/sbi_format.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Apogee Sound System timbre banks (TMB), read.
+
 #include "tools/bank/formats/tmb_format.h"
 
 #include <algorithm>

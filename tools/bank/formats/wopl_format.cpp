@@ -1,3 +1,5 @@
+// WOPL banks, read and written.
+
 #include "tools/bank/formats/wopl_format.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The lines in which the writers name what they drop.
+
 #include "tools/bank/formats/write_losses.h"
 
 #include <cstdio>
