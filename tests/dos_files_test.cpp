@@ -378,6 +378,9 @@ TEST_F(DosFiles, ScratchFilesGoWhenTheRunIsCutShort) {
   // Another writer's file in the place of one made: not the run's.
   std::filesystem::remove("THREE.TMP");
   WriteHostFile("THREE.TMP", "another's");
+  // Nor is it moved or deleted for the one made.
+  EXPECT_EQ(dos::ReplaceFile("three.tmp", "OTHER.SBI"), dos::kFileNotFound);
+  EXPECT_EQ(dos::DeleteFile("three.tmp"), dos::kFileNotFound);
   dos::RemoveScratchFiles();
   EXPECT_TRUE(std::filesystem::exists("KEPT.SBI"));
   EXPECT_EQ(ReadHostFile("TWO.TMP"), "another's, made since");

@@ -268,8 +268,10 @@ uint16_t DeleteFile(const std::string& name) {
   uint8_t attribute = 0;
   if (uint16_t error = GetFileAttributes(name, attribute); error != kNoError) return error;
   if (attribute & (kAttributeDirectory | kAttributeReadOnly)) return kAccessDenied;
-  std::string host_path = ScratchFilePath(name);
-  if (host_path.empty()) {
+  std::string host_path;
+  if (FindScratchFile(name, host_path)) {
+    if (host_path.empty()) return kFileNotFound;  // the file made is gone: none other is removed
+  } else {
     ResolvedName resolved;
     ResolveName(name, resolved);
     host_path = resolved.host_path;
@@ -290,18 +292,28 @@ uint16_t ReplaceFile(const std::string& source, const std::string& target) {
   // made: another writer's file of a name alike cannot take its place.
   ResolvedName from, to;
   ResolveName(source, from);
-  if (std::string made = ScratchFilePath(source); !made.empty()) from.host_path = made;
+  if (std::string made; FindScratchFile(source, made)) {
+    if (made.empty()) return kFileNotFound;  // the file made is gone: none other is moved
+    from.host_path = made;
+  }
   // A target that exists resolves to its stored name: the host's rename
   // then replaces that very file, never a second one in another case.
   ResolveName(target, to);
   if (from.host_path == to.host_path) return kNoError;
+  // The source is opened without following a link, so the bits are set
+  // on the file that is moved and on no file a link leads to.
+  int moved = ::open(from.host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (moved < 0) return errno == ELOOP ? uint16_t(kAccessDenied) : ErrorFromErrno(errno);
   struct stat source_status, target_status;
-  if (::lstat(from.host_path.c_str(), &source_status) != 0) return ErrorFromErrno(errno);
-  if (!S_ISREG(source_status.st_mode)) return kAccessDenied;  // a link is not moved as a file
+  uint16_t error = kNoError;
+  if (::fstat(moved, &source_status) != 0 || !S_ISREG(source_status.st_mode))
+    error = kAccessDenied;  // a link or a device is not moved as a file
   // The file replaced keeps its permission bits (a link has none of its own).
-  if (::lstat(to.host_path.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode) &&
-      ::chmod(from.host_path.c_str(), target_status.st_mode & 07777) != 0)
-    return ErrorFromErrno(errno);
+  else if (::lstat(to.host_path.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode) &&
+           ::fchmod(moved, target_status.st_mode & 07777) != 0)
+    error = ErrorFromErrno(errno);
+  ::close(moved);
+  if (error != kNoError) return error;
   if (::rename(from.host_path.c_str(), to.host_path.c_str()) != 0) return ErrorFromErrno(errno);
   ForgetScratchFile(from.host_path);
   return kNoError;

@@ -57,11 +57,14 @@ void RecordScratchFile(const std::string& dos_name, const std::string& host_path
   }
 }
 
-std::string ScratchFilePath(const std::string& dos_name) {
+bool FindScratchFile(const std::string& dos_name, std::string& host_path) {
   std::string key = UpperCase(dos_name);
-  for (const ScratchFile& file : scratch_files)
-    if (file.used && file.dos_key == key && IsTheFileMade(file)) return file.host_path;
-  return "";
+  for (const ScratchFile& file : scratch_files) {
+    if (!file.used || file.dos_key != key) continue;
+    host_path = IsTheFileMade(file) ? file.host_path : "";
+    return true;
+  }
+  return false;
 }
 
 void ForgetScratchFile(const std::string& host_path) {

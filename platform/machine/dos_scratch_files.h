@@ -12,10 +12,11 @@ namespace dos {
 // descriptor of its own, so the host cannot give the file's identity to
 // another file while it stands. Records beyond kMostScratchFiles are not kept.
 void RecordScratchFile(const std::string& dos_name, const std::string& host_path, int descriptor);
-// The host path of the scratch file of that DOS name (compared without
-// regard to case), or "" when there is none. The very file made: a later
-// entry of another case or another writer cannot stand in for it.
-std::string ScratchFilePath(const std::string& dos_name);
+// True when the run made a scratch file of that DOS name (compared
+// without regard to case); host_path is then where it was made, or "" when
+// the file there is no longer the one made (removed, or put there since by
+// another writer), so that nothing else is taken for it.
+bool FindScratchFile(const std::string& dos_name, std::string& host_path);
 // The file is no scratch file any more (renamed into place, or deleted).
 void ForgetScratchFile(const std::string& host_path);
 void ForgetScratchFiles();
