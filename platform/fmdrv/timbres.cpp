@@ -6,6 +6,12 @@
 
 namespace fmdrv {
 
+// The default timbre as the registers take it (record order interleaves
+// the two operators):
+//
+//              20h  40h  60h  80h  E0h
+//   modulator  01h  4Fh  F1h  53h  00h    C0h 08h: feedback 4, FM
+//   carrier    11h  00h  F2h  74h  00h
 const Timbre kDefaultTimbre = {0x01, 0x11, 0x4F, 0x00, 0xF1, 0xF2, 0x53, 0x74, 0x00, 0x00, 0x08};
 
 // A small general set: pianos, organs, strings, brass, reeds, bass and
