@@ -2,6 +2,9 @@
 // the names DOS cannot hold, and a view kept only while the names stay.
 #include "platform/machine/dos_view.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -109,6 +112,23 @@ TEST_F(DosViewOfAFolder, EveryChangeOfTheFolderShowsAtOnce) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"NEW.SBI"}));
   ASSERT_EQ(dos::ReplaceFile("NEW.SBI", "OTHER.SBI"), dos::kNoError);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"OTHER.SBI"}));
+}
+
+TEST_F(DosViewOfAFolder, AForkedChildNeverTakesItsParentsNotices) {
+  WriteHostFile("A.CMF", "a");
+  ASSERT_EQ(Listing(), (std::vector<std::string>{"A.CMF"}));
+  // The child changes the folder and looks at it; the notice of the change
+  // is still the parent's to take.
+  pid_t child = ::fork();
+  if (child == 0) {
+    WriteHostFile("B.CMF", "b");
+    Listing();
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"A.CMF", "B.CMF"}));
 }
 
 TEST_F(DosViewOfAFolder, AnAliasOpensTheFileItStandsFor) {
