@@ -15,6 +15,7 @@ class KlangformerOutput extends AudioWorkletProcessor {
   process(inputs, outputs) {
     const out = outputs[0][0];
     let sounding = false;
+    let first = -1;
     for (let i = 0; i < out.length; ++i) {
       let value = 0;
       if (this.blocks.length > 0) {
@@ -27,16 +28,20 @@ class KlangformerOutput extends AudioWorkletProcessor {
       }
       out[i] = value;
       if (value !== 0) {
+        if (!sounding) first = i;
         sounding = true;
         this.nonZeroFrames++;
       }
     }
     // Told at once when sound starts or stops, and every 32 blocks (about
     // 85 ms) while it sounds.
+    // A start says when, in the context's time, its first sample plays.
     if (sounding !== this.sounding || (sounding && ++this.blocksSinceTold >= 32)) {
+      const message = { sounding, nonZeroFrames: this.nonZeroFrames };
+      if (sounding && !this.sounding) message.startTime = currentTime + first / sampleRate;
       this.sounding = sounding;
       this.blocksSinceTold = 0;
-      this.port.postMessage({ sounding, nonZeroFrames: this.nonZeroFrames });
+      this.port.postMessage(message);
     }
     return true;
   }

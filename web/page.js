@@ -81,6 +81,7 @@
     Queue({ kind: kEventPointer, buttons: event.buttons & 7, x: point.x, y: point.y });
   }
   canvas.addEventListener('pointerdown', (event) => {
+    audio.counters.pressAt = event.timeStamp;
     audio.Allow();
     canvas.setPointerCapture(event.pointerId);
     canvas.focus();
@@ -111,8 +112,8 @@
   // ---- sound: a ring of samples the AudioWorklet (or a ScriptProcessor)
   // plays, filled by the host a few blocks ahead of the output.
   const audio = (function () {
-    const counters = { nonZeroFrames: 0, sounding: false, firstSoundAt: null, lastSoundAt: null, state: 'none',
-      kind: 'none' };
+    const counters = { nonZeroFrames: 0, sounding: false, firstSoundAt: null, lastSoundAt: null, soundOutAt: null,
+      pressAt: null, state: 'none', kind: 'none' };
     probe.audio = counters;
     let context = null;
     let worklet = null;
@@ -122,6 +123,11 @@
     let resting = false;
     function Heard(message) {
       counters.nonZeroFrames = message.nonZeroFrames;
+      // When the first sample of a sound leaves the output, on the page's clock.
+      if (message.startTime !== undefined && context.getOutputTimestamp) {
+        const stamp = context.getOutputTimestamp();
+        counters.soundOutAt = stamp.performanceTime + (message.startTime - stamp.contextTime) * 1000;
+      }
       if (message.sounding && !counters.sounding) counters.firstSoundAt = performance.now();
       if (!message.sounding && counters.sounding) counters.lastSoundAt = performance.now();
       counters.sounding = message.sounding;
@@ -198,8 +204,14 @@
         if (context && allowed) context.resume();
       },
       counters,
+      latency() {
+        if (!context) return null;
+        return (context.baseLatency * 1000).toFixed(1) + ' ms / ' + ((context.outputLatency || 0) * 1000).toFixed(1) +
+          ' ms';
+      },
     };
   })();
+  probe.audioLatency = () => audio.latency();
 
   // ---- the program's files
   // A name DOS can hold as it stands: at most 8 characters, a dot, at most

@@ -145,7 +145,7 @@ void WebHost::RunSourceSilently(double now_ms) {
   RenderDiscarded(int64_t(elapsed * kRate / 1000));
 }
 
-// Keeps the page's output kAudioLead frames ahead of what it has played.
+// Keeps the page's output a lead of frames ahead of what it has played.
 // Frames the page played while nothing was handed to it (the tab was held
 // up, say) are rendered and dropped, so the driver's time stays the
 // output's and a late note is not played later still.
@@ -178,7 +178,8 @@ void WebHost::PumpAudio() {
     RenderDiscarded(played - pushed_frames_);
     pushed_frames_ = played;
   }
-  while (pushed_frames_ - played < kAudioLead) {
+  const int lead = source_->Resting() ? kRestingAudioLead : kAudioLead;
+  while (pushed_frames_ - played < lead) {
     source_->Render(block_.data(), kAudioBlock);
     kf_audio_push(block_.data(), kAudioBlock);
     pushed_frames_ += kAudioBlock;

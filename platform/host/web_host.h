@@ -16,10 +16,13 @@ namespace host {
 class WebHost : public Host {
  public:
   static constexpr int kRate = 48000;
-  // Frames rendered at a time, and the most handed to the page ahead of
-  // what it has played.
+  // Frames rendered at a time, and how far ahead of what the page has
+  // played they are handed to it: four blocks while sound plays, so that a
+  // late timer of the browser does not starve the output; one while the
+  // source rests, so that a new note waits behind little silence.
   static constexpr int kAudioBlock = 256;
   static constexpr int kAudioLead = 4 * kAudioBlock;
+  static constexpr int kRestingAudioLead = kAudioBlock;
 
   WebHost();
   ~WebHost() override;

@@ -1,0 +1,153 @@
+// Figures of the web page (not tests): the sizes of what it loads, raw
+// and gzipped; page load to the first frame in Debian's chromium
+// (headless); the page's main-thread cost while idle with the AudioContext
+// suspended, and while a note sounds; press to first sample. Prints one
+// table; the chip's speed in wasm against native is scripts/bench-web's.
+//   node bench/page_bench.js
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { Open, OpenPage } = require('../tests/browser.js');
+
+const kSite = process.env.KLANGFORMER_SITE || path.join(__dirname, '../../build/web/site');
+const kPianoKey = [200, 440];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function Median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+function Kb(bytes) { return (bytes / 1024).toFixed(1) + ' KB'; }
+
+function Sizes() {
+  const rows = [];
+  let raw = 0;
+  let gzipped = 0;
+  for (const name of ['klangformer.wasm', 'klangformer.js', 'klangformer.data', 'page.js', 'audio_worklet.js',
+    'page.css', 'index.html']) {
+    const bytes = fs.readFileSync(path.join(kSite, name));
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzipped += packed;
+    rows.push([name, Kb(bytes.length) + ' / ' + Kb(packed)]);
+  }
+  rows.push(['all the page loads', Kb(raw) + ' / ' + Kb(gzipped)]);
+  return rows;
+}
+
+async function FirstFrames(session, loads) {
+  const times = [];
+  const page = await session.browser.newPage();
+  for (let n = 0; n < loads; ++n) {
+    await page.goto(session.url);
+    await page.waitForFunction(() => window.klangformer && window.klangformer.frames > 0, { timeout: 30000 });
+    times.push(await page.evaluate(() => window.klangformer.firstFrameAt));
+  }
+  await page.close();
+  return times;
+}
+
+// The main thread's busy time (tasks, scripts, layout, painting) over a
+// spell, as a share of the spell.
+async function MainThreadShare(page, cdp, milliseconds) {
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const before = await busy();
+  const start = Date.now();
+  await sleep(milliseconds);
+  const after = await busy();
+  return (after - before) / ((Date.now() - start) / 1000) * 100;
+}
+
+async function PianoPoint(page) {
+  const box = await page.evaluate(() => {
+    const rect = document.getElementById('screen').getBoundingClientRect();
+    return { left: rect.left, top: rect.top, scale: rect.width / 640 };
+  });
+  return [box.left + (kPianoKey[0] + 0.5) * box.scale, box.top + (kPianoKey[1] + 0.5) * box.scale];
+}
+
+// Press to the first non-zero sample leaving the output (the output's
+// timestamp of it), and to the page hearing of it from the worklet.
+async function PressToSample(page, point) {
+  const before = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
+  await page.mouse.move(point[0], point[1]);
+  await page.mouse.down();
+  await page.waitForFunction((n) => window.klangformer.audio.nonZeroFrames > n && window.klangformer.audio.soundOutAt >
+    window.klangformer.audio.pressAt, { timeout: 10000 }, before);
+  const audio = await page.evaluate(() => window.klangformer.audio);
+  await sleep(100);
+  await page.mouse.up();
+  await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+  return { out: audio.soundOutAt - audio.pressAt, heard: audio.firstSoundAt - audio.pressAt };
+}
+
+async function WaitSuspended(page) {
+  await page.waitForFunction(() => window.klangformer.audio.state === 'suspended', { timeout: 20000 });
+}
+
+async function main() {
+  const rows = Sizes();
+  const session = await Open();
+  try {
+    const fresh = await FirstFrames(session, 1);
+    const again = await FirstFrames(session, 9);
+    rows.push(['load to first frame, first visit', fresh[0].toFixed(0) + ' ms']);
+    rows.push(['load to first frame, 9 loads again', 'median ' + Median(again).toFixed(0) + ' ms, worst ' +
+      Math.max(...again).toFixed(0) + ' ms']);
+
+    const page = await OpenPage(session);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+    const point = await PianoPoint(page);
+    const idleBeforeAudio = await MainThreadShare(page, cdp, 5000);
+    rows.push(['main thread, idle, before any press (5 s)', idleBeforeAudio.toFixed(2) + ' %']);
+
+    const warm = [];
+    const heard = [];
+    for (let n = 0; n < 20; ++n) {
+      const time = await PressToSample(page, point);
+      if (n > 0) {  // the first press also starts the AudioContext
+        warm.push(time.out);
+        heard.push(time.heard);
+      }
+      await sleep(200);
+    }
+    const latency = await page.evaluate(() => window.klangformer.audioLatency && window.klangformer.audioLatency());
+    rows.push(['press to first sample out, output running (19 presses)', 'median ' + Median(warm).toFixed(1) +
+      ' ms, worst ' + Math.max(...warm).toFixed(1) + ' ms']);
+    rows.push(['press to the worklet\'s first non-zero block, same presses', 'median ' + Median(heard).toFixed(1) +
+      ' ms, worst ' + Math.max(...heard).toFixed(1) + ' ms']);
+    if (latency) rows.push(['the AudioContext\'s own latency (base / output)', latency]);
+
+    await page.mouse.move(point[0], point[1]);
+    await page.mouse.down();
+    await sleep(300);
+    const sounding = await MainThreadShare(page, cdp, 5000);
+    await page.mouse.up();
+    rows.push(['main thread, a note held (5 s)', sounding.toFixed(2) + ' %']);
+
+    await WaitSuspended(page);
+    const idle = await MainThreadShare(page, cdp, 10000);
+    rows.push(['main thread, idle, AudioContext suspended (10 s)', idle.toFixed(2) + ' %']);
+
+    const cold = [];
+    for (let n = 0; n < 5; ++n) {
+      await WaitSuspended(page);
+      cold.push((await PressToSample(page, point)).out);
+    }
+    rows.push(['press to first sample out, after the rest (5 presses)', 'median ' + Median(cold).toFixed(1) +
+      ' ms, worst ' + Math.max(...cold).toFixed(1) + ' ms']);
+    rows.push(['sound output', await page.evaluate(() => window.klangformer.audio.kind)]);
+  } finally {
+    await session.close();
+  }
+  const width = Math.max(...rows.map((row) => row[0].length));
+  for (const [what, figure] of rows) console.log(what.padEnd(width) + '  ' + figure);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
