@@ -322,6 +322,11 @@ TEST_F(ToolBankTest, ImportTakesAnInstrumentOfAnyBankByIndexOrNameAndWarnsAboutB
       << by_index.errors;
   EXPECT_TRUE(Has(by_index.errors, "bytes 48-49 hold 244 and 0")) << by_index.errors;
 
+  WriteBytes("bank.ibk", IbkFile({"piano", "1stViol"}, {SampleRecord(3), SampleRecord(4)}));
+  ProgramRun digit_name = Bank({"import", "SMALL.CMF", "1", "bank.ibk:1STVIOL", "-o", "D.CMF"});
+  ASSERT_EQ(digit_name.exit_code, 0) << digit_name.errors;
+  EXPECT_TRUE(Has(digit_name.output, "taken from bank.ibk:2 (1stViol)")) << "a name may start with a digit";
+
   struct Refusal {
     const char* source;
     const char* says;

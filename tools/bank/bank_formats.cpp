@@ -38,8 +38,10 @@ const std::vector<const BankFormat*>& AllBankFormats() {
 }
 
 const BankFormat* BankFormatNamed(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   for (const BankFormat* format : AllBankFormats())
-    if (HasExtension(name, format->name) && name.size() == std::string(format->name).size()) return format;
+    if (lower == format->name) return format;
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/bank/bank_formats.h"
@@ -46,7 +47,11 @@ void SplitChoice(const std::string& argument, std::string& path, std::string& se
 
 std::string FindInstrument(const std::vector<BankInstrument>& instruments, const std::string& selector, size_t& index) {
   long number = 0;
-  if (!selector.empty() && std::isdigit(static_cast<unsigned char>(selector[0]))) {
+  // All digits: a number; anything else a name ("1st Violin").
+  const bool digits = !selector.empty() && std::all_of(selector.begin(), selector.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+  if (digits) {
     if (!tools::ParseInteger(selector, 1, long(instruments.size()), number))
       return "no instrument " + selector + " (it holds " + std::to_string(instruments.size()) + ")";
     index = size_t(number - 1);
