@@ -29,7 +29,7 @@ function(klangformer_man_page target summary)
   set(KLANGFORMER_MAN_PAGES ${KLANGFORMER_MAN_PAGES} ${page}.gz PARENT_SCOPE)
 endfunction()
 klangformer_man_page(klangformer "editor for the FM instruments of CMF songs")
-klangformer_man_page(klangformer-bank "a CMF song's instruments listed, taken out as SBI files or a bank, and put back"
+klangformer_man_page(klangformer-bank "instruments of CMF songs, SBI files and OPL banks listed, converted and put into songs"
                      -DCOMMANDS_FROM_HELP=ON)
 klangformer_man_page(klangformer-render "a CMF song, or one instrument's note, played into a WAV file")
 add_custom_target(man_pages ALL DEPENDS ${KLANGFORMER_MAN_PAGES})

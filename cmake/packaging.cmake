@@ -8,8 +8,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Klangformer is a mouse-driven editor for the FM instruments of songs in
 the CMF format, made for the two-operator OPL2 FM synthesiser. It runs on a
 DOS PC rebuilt in software, in an SDL2 window with sound.
-Beside it, klangformer-bank lists a song's instruments, takes them out as
-SBI files or an IBK bank and puts SBI files back, and klangformer-render
+Beside it, klangformer-bank lists, converts and exchanges instruments
+between songs, SBI files and the common OPL banks (IBK, BNK, OP2, TMB,
+WOPL), and klangformer-render
 plays a song or one instrument's note into a WAV file.")
 set(KLANGFORMER_PACKAGE_MAINTAINER "The Klangformer developers" CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KLANGFORMER_PACKAGE_MAINTAINER}")
