@@ -79,7 +79,10 @@ std::string SongArgument(const std::string& argument, std::string& song_folder) 
   if (!IsDirectory(folder)) return argument;
   song_folder = folder;
   if (name.empty() || !Exists(dos::JoinHostPath(folder, name))) return name;
-  for (const dos::ViewEntry& entry : dos::ViewOfDirectory(folder)->entries)
+  // Held while its entries are read: a view nobody keeps (no change
+  // notices, as in the web page) lives only as long as this pointer.
+  const std::shared_ptr<const dos::DirectoryView> view = dos::ViewOfDirectory(folder);
+  for (const dos::ViewEntry& entry : view->entries)
     if (entry.host_name == name) return entry.dos_name;
   return name;  // a name DOS does not see: its own rules decide
 }

@@ -214,33 +214,6 @@
   probe.audioLatency = () => audio.latency();
 
   // ---- the program's files
-  // A name DOS can hold as it stands: at most 8 characters, a dot, at most
-  // 3, of the characters DOS takes in names.
-  const kDosCharacters = /^[A-Za-z0-9!#$%&'()\-@^_`{}~]+$/;
-  function FitsDos(name) {
-    const dot = name.lastIndexOf('.');
-    const stem = dot < 0 ? name : name.slice(0, dot);
-    const extension = dot < 0 ? '' : name.slice(dot + 1);
-    return stem.length >= 1 && stem.length <= 8 && extension.length <= 3 && kDosCharacters.test(stem) &&
-      (extension === '' || kDosCharacters.test(extension));
-  }
-  // The name a file from the person's disk takes in the folder: its own
-  // when it fits 8.3, else an alias of the usual form (SOUNDT~1.CMF), the
-  // first number not taken by another file.
-  function DosName(name, taken) {
-    if (FitsDos(name)) return name;
-    const dot = name.lastIndexOf('.');
-    const clean = (text) => text.toUpperCase().replace(/[^A-Z0-9!#$%&'()\-@^_`{}~]/g, '');
-    const stem = clean(dot <= 0 ? name : name.slice(0, dot)) || 'SONG';
-    const extension = clean(dot <= 0 ? '' : name.slice(dot + 1)).slice(0, 3);
-    for (let n = 1; n < 1000000; ++n) {
-      const tail = '~' + n;
-      const alias = stem.slice(0, 8 - tail.length) + tail + (extension ? '.' + extension : '');
-      if (!taken.has(alias.toUpperCase())) return alias;
-    }
-    return null;
-  }
-
   // Songs waiting to be written into the folder by the next instance.
   let incoming = [];
   let nextSong = kDemoSong;
@@ -299,18 +272,16 @@
   }
 
   // Songs from the person's disk: the file button and files dropped on the page.
+  // Each is copied into the folder under its own name; DOS sees a name
+  // longer than 8.3 through its alias (SOUNDT~1.CMF), and the program is
+  // started on the song by its path, which the machine turns into the
+  // name DOS sees.
   async function OpenSongs(files) {
-    const list = Array.from(files).filter((file) => file.size > 0);
+    const list = Array.from(files).filter((file) => file.size > 0 && file.name && !file.name.startsWith('.') &&
+      !file.name.includes('/'));
     if (list.length === 0) return;
-    const taken = new Set();
-    for (const file of list) {
-      const name = DosName(file.name, taken);
-      if (!name) continue;
-      taken.add(name.toUpperCase());
-      incoming.push({ name, bytes: new Uint8Array(await file.arrayBuffer()) });
-    }
-    if (incoming.length === 0) return;
-    nextSong = incoming[incoming.length - 1].name;
+    for (const file of list) incoming.push({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    nextSong = kFolder + '/' + incoming[incoming.length - 1].name;
     SetStatus('Opened ' + incoming.map((song) => song.name).join(', '));
     if (probe.running) {
       switchingSong = true;
@@ -423,8 +394,23 @@
     return writeBacks === 0 ? Promise.resolve() : new Promise((resolve) => writeBacksDone.push(resolve));
   }
 
+  // The program's code and data are fetched and compiled once: every run
+  // (a song opened, starting again) instantiates the same module, so the
+  // page goes on working without the network once it has loaded.
+  const compiled = (async () => {
+    try {
+      return await WebAssembly.compileStreaming(fetch('klangformer.wasm'));
+    } catch (error) {
+      // A static host that serves wasm under another type.
+      return WebAssembly.compile(await (await fetch('klangformer.wasm')).arrayBuffer());
+    }
+  })();
+  const packed = fetch('klangformer.data').then((response) => response.arrayBuffer());
+  let packedData = null;
+
   async function Run() {
     await AfterWriteBacks();
+    packedData = packedData || await packed;
     probe.lines = [];
     probe.exitCode = null;
     probe.running = true;
@@ -433,7 +419,15 @@
     canvas.hidden = false;
     consoleBox.hidden = true;
     restartButton.hidden = true;
-    window.createKlangformer({ page, arguments: [nextSong] }).catch((error) => {
+    window.createKlangformer({
+      page,
+      arguments: [nextSong],
+      instantiateWasm(imports, receive) {
+        compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)));
+        return {};
+      },
+      getPreloadedPackage() { return packedData.slice(0); },
+    }).catch((error) => {
       if (IsProgramEnd(error)) return;
       probe.running = false;
       SetStatus('The program could not start: ' + error);

@@ -168,6 +168,19 @@ test('the web page in chromium', async (t) => {
     await AssertScreen(page, native.files['after.png'], 'after the three clicks');
   });
 
+  await t.test('a right click steps by ten as natively, and opens no menu of the browser', async () => {
+    const menus = await page.evaluate(() => {
+      window.klangformerMenus = 0;
+      document.addEventListener('contextmenu', (event) => { if (!event.defaultPrevented) window.klangformerMenus++; });
+      return 0;
+    });
+    await FramesAfter(page, () => Click(page, [493, 417], 'right'));
+    assert.strictEqual(await page.evaluate(() => window.klangformerMenus), menus);
+    const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\nclick 493 417 2\nshot after\n',
+      { 'DEMO.CMF': kDemoSong });
+    await AssertScreen(page, native.files['after.png'], 'after the right click');
+  });
+
   await t.test('a held piano key reaches the audio output, and its release stops it', async () => {
     const [x, y] = await At(page, kPianoKey);
     await page.mouse.move(x, y);
@@ -210,7 +223,7 @@ test('the web page in chromium', async (t) => {
     await Settle(page);
     await Click(page, kDialogOk);
     const downloaded = await WaitForFile(path.join(session.downloads, 'abc.sbi'));
-    const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\n' +
+    const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\nclick 493 417 2\n' +
       'press 200 440\nwait 500\nrelease\nwait 300\npress 200 440\nwait 100\nrelease\nwait 300\n' +
       'click 600 376\ntype abc\nwait 20\nclick 594 329\n', { 'DEMO.CMF': kDemoSong });
     assert.strictEqual(downloaded.length, 52);
@@ -222,15 +235,15 @@ test('the web page in chromium', async (t) => {
 
   const chosen = path.join(session.downloads, 'My Sound Track.cmf');
   fs.writeFileSync(chosen, OtherSong(1));
-  const folder = { 'DEMO.CMF': kDemoSong, 'MYSOUN~1.CMF': OtherSong(1), 'DROPPED.CMF': OtherSong(2) };
+  const folder = { 'DEMO.CMF': kDemoSong, 'My Sound Track.cmf': OtherSong(1), 'DROPPED.CMF': OtherSong(2) };
 
-  await t.test('a song chosen with the file button is copied under an 8.3 alias and the editor starts on it', async () => {
+  await t.test('a song chosen with the file button, its name longer than 8.3, is copied in and the editor starts on it', async () => {
     const runs = await page.evaluate(() => window.klangformer.runs);
     const input = await page.$('#open');
     await input.uploadFile(chosen);
     await page.waitForFunction((n) => window.klangformer.runs > n && window.klangformer.frames > 0, {}, runs);
     await Settle(page, 300);
-    const native = RunNative('shot first\n', { 'MYSOUN~1.CMF': OtherSong(1) }, 'MYSOUN~1.CMF');
+    const native = RunNative('shot first\n', { 'My Sound Track.cmf': OtherSong(1) }, './My Sound Track.cmf');
     await AssertScreen(page, native.files['first.png'], 'the chosen song\'s first screen');
   });
 
