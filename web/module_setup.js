@@ -108,3 +108,4 @@ function WatchWrites(folder) {
 Module['print'] = function (line) { Module.page.print(line); };
 Module['printErr'] = function (line) { Module.page.printError(line); };
 Module['onExit'] = function (code) { Module.page.programEnded(code); };
+Module['onAbort'] = function (what) { Module.page.programAborted(what); };

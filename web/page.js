@@ -356,6 +356,12 @@
     prepareFolder: PrepareFolder,
     fileWritten: FileWritten,
     programEnding() {},
+    // A fault of the machine (not a run-time error of the program, which
+    // ends by exit): what there is to see, and the offer to start again.
+    programAborted(what) {
+      probe.lines.push('klangformer: the machine stopped: ' + what);
+      this.programEnded(-1);
+    },
     programEnded(code) {
       probe.running = false;
       probe.exitCode = code;

@@ -55,7 +55,9 @@ async function OpenPage(session) {
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
   page.on('pageerror', (error) => { page.errors.push(String(error)); });
+  page.on('request', (request) => { page.requests.push(request.url()); });
   page.errors = [];
+  page.requests = [];
   await page.goto(session.url);
   await page.waitForFunction(() => window.klangformer && window.klangformer.frames > 0, { timeout: 30000 });
   return page;

@@ -247,7 +247,9 @@ test('the web page in chromium', async (t) => {
     await AssertScreen(page, native.files['first.png'], 'the chosen song\'s first screen');
   });
 
-  await t.test('a song dropped on the page loads too', async () => {
+  await t.test('a song dropped on the page loads too, with the network gone', async () => {
+    await page.setOfflineMode(true);
+    t.after(() => page.setOfflineMode(false));
     const runs = await page.evaluate(() => window.klangformer.runs);
     await page.evaluate((bytes) => {
       const transfer = new DataTransfer();
@@ -256,6 +258,7 @@ test('the web page in chromium', async (t) => {
     }, Array.from(OtherSong(2)));
     await page.waitForFunction((n) => window.klangformer.runs > n, {}, runs);
     await Settle(page, 300);
+    await page.setOfflineMode(false);
     const native = RunNative('shot first\n', { 'DROPPED.CMF': OtherSong(2) }, 'DROPPED.CMF');
     await AssertScreen(page, native.files['first.png'], 'the dropped song\'s first screen');
   });
@@ -303,5 +306,11 @@ test('the web page in chromium', async (t) => {
     await page.click('#restart');
     await page.waitForFunction((n) => window.klangformer.runs > n && window.klangformer.running, {}, runs);
     assert.deepStrictEqual(page.errors, []);
+  });
+
+  await t.test('the page asked for nothing but its own files', async () => {
+    const elsewhere = page.requests.filter((url) => !url.startsWith(session.url) && !/^(data|blob):/.test(url));
+    assert.deepStrictEqual(elsewhere, []);
+    assert.ok(page.requests.length > 0);
   });
 });
