@@ -2,10 +2,14 @@
 // test note and of a piano key (median and worst over 200 presses) with
 // the sound device open and after an idle spell that let it go, through
 // SDL's real audio path with its silent driver; the time of ShowInstrument;
-// and the whole program's idle CPU with its window open for 10 s. A bench,
-// not a test: it prints what it measures.
+// the whole program's idle CPU and wake-ups with its window open for 10 s,
+// side by side with a plain SDL window waiting for events, in the same
+// run; and the whole program's CPU while a press is held in the Load
+// dialog for 5 s in a window. A bench, not a test: it prints what it
+// measures. The short form (--short: 10 presses, 2 s spells) is what CI
+// runs under ThreadSanitizer, for the real audio path.
 //
-//   editor_audio_bench SONG.CMF KLANGFORMER_BINARY
+//   editor_audio_bench [--short] SONG.CMF KLANGFORMER_BINARY
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +41,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kPresses = 200;
+// A case or a program that ended early (under a sanitizer: a finding):
+// the bench's exit code says so.
+bool failed = false;
+int presses = 200;
+int idle_seconds = 10;
+int held_seconds = 5;
 
 std::atomic<bool> onset_wanted{false};
 std::atomic<int64_t> onset_ns{0};
@@ -104,7 +113,7 @@ void Click(int x, int y) {
 // Milliseconds from each press to its first sounding sample.
 std::vector<double> TimePresses(int x, int y, bool idle_first) {
   std::vector<double> times;
-  for (int i = 0; i < kPresses; ++i) {
+  for (int i = 0; i < presses; ++i) {
     if (idle_first)
       for (int wait = 0; wait < 5000 && !the_host->audio_resting(); wait += 5) Sleep(5);
     onset_ns = 0;
@@ -128,7 +137,7 @@ void Print(const char* what, const std::vector<double>& times) {
     return;
   }
   std::printf("%-38s median %6.2f ms, worst %6.2f ms (%zu of %d sounded)\n", what, times[times.size() / 2],
-              times.back(), times.size(), kPresses);
+              times.back(), times.size(), presses);
 }
 
 // Run on its own thread while the editor runs on the main one.
@@ -180,42 +189,164 @@ double CpuSeconds(pid_t pid) {
   return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
 }
 
-void MeasureIdleCpu(const char* binary, const char* song) {
+// Times any thread of the process went to sleep and was woken: its
+// voluntary context switches, summed over its threads.
+long long Wakes(pid_t pid) {
+  long long wakes = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakes += std::stoll(line.substr(24));
+  }
+  return wakes;
+}
+
+// A plain SDL window that waits for events and does nothing else: the
+// least an idle window can cost.
+[[noreturn]] void PlainWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
+  SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (renderer) {
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
+  for (SDL_Event event; SDL_WaitEvent(&event);)
+    if (event.type == SDL_QUIT) break;
+  _exit(0);
+}
+
+pid_t StartProgram(const char* binary, const char* song, const std::string& directory = "") {
+  std::fflush(stdout);  // the child's freopen would write what is buffered again
   pid_t pid = fork();
   if (pid == 0) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     unsetenv("KLANGFORMER_HOST");
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(120);
     if (!freopen("/dev/null", "w", stdout)) _exit(121);
-    execl(binary, binary, song, static_cast<char*>(nullptr));
+    if (song)
+      execl(binary, binary, song, static_cast<char*>(nullptr));
+    else
+      execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
   }
-  Sleep(1000);  // started and drawn
-  if (waitpid(pid, nullptr, WNOHANG) == pid) {
-    std::printf("idle CPU: %s did not keep running\n", binary);
-    return;
-  }
-  const double before = CpuSeconds(pid);
-  Sleep(10000);
-  const double used = CpuSeconds(pid) - before;
+  return pid;
+}
+
+void Stop(pid_t pid) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  std::printf("idle CPU, whole process, 10 s (%s):  %.2f %% of a core\n",
-              std::getenv("DISPLAY") ? "window" : "dummy video", used / 10.0 * 100.0);
+}
+
+// The idle editor (after its sound device has been let go) and a plain
+// SDL window, measured over the same seconds.
+void MeasureIdleCpu(const char* binary, const char* song) {
+  const pid_t editor = StartProgram(binary, song);
+  std::fflush(stdout);
+  const pid_t plain = fork();
+  if (plain == 0) PlainWindow();
+  Sleep(4000);  // started, drawn, and the sound device let go after its 3 s
+  if (waitpid(editor, nullptr, WNOHANG) == editor || waitpid(plain, nullptr, WNOHANG) == plain) {
+    std::printf("idle CPU: a window did not keep running\n");
+    failed = true;
+    return;
+  }
+  const double editor_before = CpuSeconds(editor), plain_before = CpuSeconds(plain);
+  const long long editor_wakes = Wakes(editor), plain_wakes = Wakes(plain);
+  Sleep(idle_seconds * 1000);
+  const double seconds = idle_seconds;
+  std::printf("idle, whole process, %d s (%s), side by side:\n", idle_seconds,
+              std::getenv("DISPLAY") ? "window" : "dummy video");
+  std::printf("  editor:            %.3f %% of a core, %.2f wake-ups/s\n",
+              (CpuSeconds(editor) - editor_before) / seconds * 100.0, double(Wakes(editor) - editor_wakes) / seconds);
+  std::printf("  plain SDL window:  %.3f %% of a core, %.2f wake-ups/s\n",
+              (CpuSeconds(plain) - plain_before) / seconds * 100.0, double(Wakes(plain) - plain_wakes) / seconds);
+  Stop(editor);
+  Stop(plain);
+}
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
+// A press held on the Load dialog's list (the program started without a
+// song, in a folder of 10 songs), pressed with the real pointer.
+void MeasureHeldPress(const char* binary, const std::filesystem::path& song) {
+  if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) {
+    std::printf("held press in the Load dialog: needs an X display and xdotool\n");
+    return;
+  }
+  char scratch[] = "/tmp/klangformer-bench-XXXXXX";
+  if (!mkdtemp(scratch)) return;
+  for (int i = 0; i < 10; ++i)
+    std::filesystem::copy_file(song, std::string(scratch) + "/SONG" + std::to_string(i) + ".CMF");
+  const pid_t pid = StartProgram(binary, nullptr, scratch);
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    Sleep(100);
+    window = Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Klangformer$' 2>/dev/null");
+    if (auto end = window.find('\n'); end != std::string::npos) window.erase(end);
+  }
+  if (window.empty()) {
+    std::printf("held press in the Load dialog: no window\n");
+    Stop(pid);
+    std::filesystem::remove_all(scratch);
+    return;
+  }
+  Sleep(1000);
+  const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+  const auto at = geometry.find("WIDTH=");
+  const int scale = at == std::string::npos ? 1 : std::max(1, std::atoi(geometry.c_str() + at + 6) / 640);
+  Shell("xdotool mousemove --window " + window + " " + std::to_string(50 * scale) + " " + std::to_string(20 * scale));
+  Sleep(200);
+  Shell("xdotool mousedown 1");
+  Sleep(500);
+  const double before = CpuSeconds(pid);
+  Sleep(held_seconds * 1000);
+  const double used = CpuSeconds(pid) - before;
+  Shell("xdotool mouseup 1");
+  if (waitpid(pid, nullptr, WNOHANG) == pid) {
+    std::printf("held press in the Load dialog: the program did not keep running\n");
+    failed = true;
+  }
+  std::printf("held press in the Load dialog, window, %d s, 10 files: %.1f %% of a core (whole process)\n",
+              held_seconds, used / held_seconds * 100.0);
+  Stop(pid);
+  std::filesystem::remove_all(scratch);
 }
 
 void RunCaseInChild(const char* song, bool idle) {
   std::fflush(stdout);
   pid_t pid = fork();
   if (pid == 0) RunEditorCase(song, idle);
-  waitpid(pid, nullptr, 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::printf("the %s case ended with status %d\n", idle ? "idle" : "open device", status);
+    failed = true;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--short") {
+    presses = 10;
+    idle_seconds = 2;
+    held_seconds = 2;
+    ++argv;
+    --argc;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: editor_audio_bench SONG.CMF KLANGFORMER_BINARY\n");
+    std::fprintf(stderr, "usage: editor_audio_bench [--short] SONG.CMF KLANGFORMER_BINARY\n");
     return 2;
   }
   // The program takes a file name of the current directory.
@@ -227,4 +358,6 @@ int main(int argc, char** argv) {
   RunCaseInChild(name.c_str(), false);
   RunCaseInChild(name.c_str(), true);
   MeasureIdleCpu(binary.c_str(), name.c_str());
+  MeasureHeldPress(binary.c_str(), song);
+  return failed ? 1 : 0;
 }

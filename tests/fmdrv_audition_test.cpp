@@ -165,4 +165,24 @@ TEST_F(ResidentDriverAudition, TheSoundRestsOnceItHasDiedAwayAndOnlySilenceFollo
   EXPECT_LE(rested_at - last_audible, kRate / 10 + kBlock);
 }
 
+// A host with no device pulling lets the time of a rest pass without
+// making it: the driver is then exactly where rendering would have left it.
+TEST_F(ResidentDriverAudition, PassingARestIsRenderingItsSilence) {
+  DriverHarness rendered;
+  rendered.PlaceSong({SineRecord(), SineRecord()}, AuditionStream(69, 1));
+  rendered.Call(fmdrv::kSetClockRate, kDivisor96);
+  for (DriverHarness* d : {&h_, &rendered}) {
+    d->Play();
+    d->Render(kRate * 2);
+    ASSERT_TRUE(d->driver.Resting());
+  }
+  constexpr uint64_t kRest = uint64_t(kRate) * 7 + 12345;  // not a whole number of timer periods
+  h_.driver.Pass(kRest);
+  rendered.Render(int(kRest));
+  EXPECT_EQ(h_.driver.chip().sample_position(), rendered.driver.chip().sample_position());
+  h_.Play();
+  rendered.Play();
+  EXPECT_EQ(h_.Render(kRate), rendered.Render(kRate)) << "the next note comes at the same samples";
+}
+
 }  // namespace

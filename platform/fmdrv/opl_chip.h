@@ -35,6 +35,8 @@ class OplChip {
   uint8_t Shadow(uint8_t reg) const { return shadow_[reg]; }
   // Generates frames mono samples and moves the clock on.
   void Generate(int16_t* samples, int frames);
+  // While resting: the clock moves on as Generate's would; no sample is made.
+  void Pass(uint64_t frames) { sample_position_ += frames; }
 
   void AddListener(RegisterListener listener) { listeners_.push_back(std::move(listener)); }
   // Off: Generate gives silence and only moves the clock (register logs

@@ -53,6 +53,16 @@ void ResidentDriver::Stop() {
 // nothing writes to it before the program's next call.
 bool ResidentDriver::Resting() const { return !sequencer_.playing() && chip_.resting(); }
 
+void ResidentDriver::Pass(uint64_t frames) {
+  if (!Resting()) {
+    AudioSource::Pass(frames);
+    return;
+  }
+  chip_.Pass(frames);
+  // Ticks that fall due find no music to run, as in Render.
+  timer_sum_ = (timer_sum_ + frames % timer_period_ * kTimerClock) % timer_period_;
+}
+
 void ResidentDriver::Render(int16_t* samples, int frames) {
   while (frames > 0) {
     // Up to the next timer tick, whose events take effect at its sample.

@@ -35,6 +35,9 @@ class ResidentDriver : public host::AudioSource {
   // OplChip::resting, the one rule for when the sound has died away).
   // Hosts and tools ask this and decide nothing of their own.
   bool Resting() const override;
+  // While resting: the chip's clock and the timer move on as Render's
+  // would, and nothing is made.
+  void Pass(uint64_t frames) override;
 
   bool playing() const { return sequencer_.playing(); }
   OplChip& chip() { return chip_; }

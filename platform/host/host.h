@@ -5,6 +5,7 @@
 // the screen through screen.h.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,14 @@ class AudioSource {
   // may then stop pulling samples (and let its sound device go) until a
   // call leaves it otherwise.
   virtual bool Resting() const { return false; }
+  // Time passes in silence: called only while Resting, it moves the
+  // source's clock on as rendering frames of silence would, without
+  // making them.
+  virtual void Pass(uint64_t frames) {
+    int16_t scratch[1024];
+    for (; frames > 0; frames -= std::min<uint64_t>(frames, 1024))
+      Render(scratch, int(std::min<uint64_t>(frames, 1024)));
+  }
 };
 
 // How long a host with a sound output keeps it once the source rests (a

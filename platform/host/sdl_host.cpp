@@ -24,6 +24,12 @@ namespace {
 constexpr Uint32 kIdleWaitMs = 5;
 constexpr Uint32 kLongIdleWaitMs = 50;
 constexpr int kReadsBeforeLongWait = 40;
+// The display's refresh when it does not say: a present more often than
+// this shows nothing more.
+constexpr int kDefaultRefreshHz = 60;
+// At most this much sound is made for nothing at one read when no device
+// pulls it (a process stopped for a while does not then render minutes).
+constexpr Uint64 kMostSilentRunMs = 1000;
 
 // SDL falls back to drivers that show nothing when there is no display;
 // those count as no display unless asked for by name.
@@ -120,6 +126,8 @@ void SdlHost::RestAudioWhenQuiet() {
   SDL_CloseAudioDevice(audio_device_);
   audio_device_ = 0;
   audio_resting_ = true;
+  // From here the reads keep the source's time.
+  silent_clock_ms_ = now;
 }
 
 void SdlHost::AudioCallback(void* self, Uint8* stream, int bytes) {
@@ -141,7 +149,13 @@ void SdlHost::SetAudioSource(AudioSource* source) {
 }
 
 void SdlHost::LockAudio() {
-  if (audio_device_ != 0) SDL_LockAudioDevice(audio_device_);
+  if (audio_device_ != 0) {
+    SDL_LockAudioDevice(audio_device_);
+    return;
+  }
+  // The source's clock catches up with the wall clock before the program
+  // talks to it, so a note after a rest starts at its right time.
+  if (source_ && source_->Resting()) RunSourceSilently();
 }
 
 void SdlHost::UnlockAudio() {
@@ -191,6 +205,12 @@ bool SdlHost::OpenDisplay() {
   SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
   SDL_StartTextInput();
   presented_version_ = ~uint64_t(0);
+  SDL_DisplayMode mode{};
+  const int refresh_hz =
+      SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0
+          ? mode.refresh_rate
+          : kDefaultRefreshHz;
+  present_interval_ms_ = Uint64((1000 + refresh_hz - 1) / refresh_hz);
   return true;
 }
 
@@ -283,21 +303,56 @@ void SdlHost::Present() {
   SDL_RenderPresent(renderer_);
 }
 
-// Without a sound device the driver still keeps its time: the reads run it
-// for the time that passed, and the sound goes nowhere.
+// Without a sound device pulling, the source still keeps its time: the
+// reads run it for the time that passed, and the sound goes nowhere;
+// silence that stays silence until the next call only moves its clock.
 void SdlHost::RunSourceSilently() {
-  if (audio_device_ != 0 || audio_resting_ || !source_) return;
-  Uint64 now = SDL_GetTicks64();
-  Uint64 elapsed = std::min<Uint64>(now - silent_clock_ms_, 1000);
+  if (audio_device_ != 0 || !source_) return;
+  const Uint64 now = SDL_GetTicks64();
+  const Uint64 elapsed = now - silent_clock_ms_;
   silent_clock_ms_ = now;
-  // Silence that stays silence until the next call need not be made.
-  if (source_->Resting()) return;
+  if (source_->Resting()) {
+    source_->Pass(elapsed * kRate / 1000);
+    return;
+  }
   discard_.resize(kRate / 10);
-  for (int frames = int(elapsed * kRate / 1000); frames > 0;) {
+  for (int frames = int(std::min(elapsed, kMostSilentRunMs) * kRate / 1000); frames > 0;) {
     int run = std::min(frames, int(discard_.size()));
     source_->Render(discard_.data(), run);
     frames -= run;
   }
+}
+
+void SdlHost::PresentWhenDue() {
+  if (gfx::ScreenVersion() == presented_version_) return;
+  const Uint64 now = SDL_GetTicks64();
+  if (presented_at_ms_ != 0 && now - presented_at_ms_ < present_interval_ms_) return;
+  presented_at_ms_ = now;
+  Present();
+}
+
+// Until the next event, or until something falls due without one: a
+// present held back, the sound (whose end the reads notice), a held
+// button, the device let go after a rest. With none of these the host
+// sleeps until the next event, as an idle window does; the source's clock
+// catches up with the wall clock when it is next read or called.
+void SdlHost::WaitForEvent() {
+  const Uint64 now = SDL_GetTicks64();
+  Sint64 due_ms = -1;  // none
+  auto due_in = [&due_ms](Sint64 ms) {
+    ms = std::max<Sint64>(ms, 0);
+    if (due_ms < 0 || ms < due_ms) due_ms = ms;
+  };
+  if (gfx::ScreenVersion() != presented_version_) due_in(Sint64(presented_at_ms_ + present_interval_ms_ - now));
+  const bool resting = !source_ || SourceResting();
+  // A held button keeps the reads going: the file dialog lists the folder
+  // anew at every reading while a button is down.
+  if (!resting || mouse_.LatestButtons() != 0)
+    due_in(idle_reads_ > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs);
+  if (resting && audio_device_ != 0) due_in(Sint64(quiet_since_ms_ + audio_rest_ms_ - now));
+  SDL_Event event;
+  const bool got = due_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, int(due_ms));
+  if (got) HandleEvent(event);
 }
 
 MouseState SdlHost::ReadMouse() {
@@ -310,15 +365,14 @@ MouseState SdlHost::ReadMouse() {
   if (window_ && WindowLost()) closing_ = true;
   if (window_ && !WindowLost()) {
     while (SDL_PollEvent(&event)) happened |= HandleEvent(event);
-    if (gfx::ScreenVersion() != presented_version_) {
-      Present();
-      happened = true;
-    }
+    // At most one present a display refresh, and a present is no input:
+    // a program that redraws at every read (a held press in the file
+    // dialog) still waits between reads.
+    PresentWhenDue();
     // States still to be reported count as something happening: no wait.
     happened |= mouse_.Busy();
     idle_reads_ = happened ? 0 : idle_reads_ + 1;
-    Uint32 wait = idle_reads_ > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs;
-    if (!happened && !closing_ && SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
+    if (!happened && !closing_) WaitForEvent();
   }
   state_ = mouse_.Read();
   if (closing_) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,7 @@ class SdlHost : public Host {
   void Shutdown() override;
 
   // The sound device has been let go while quiet.
+  // (Atomic: a bench asks from a thread of its own.)
   bool audio_resting() const { return audio_resting_; }
 
  private:
@@ -61,15 +63,19 @@ class SdlHost : public Host {
   bool HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   void Present();
+  void PresentWhenDue();
+  void WaitForEvent();
   int WholeScaleForDesktop() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   uint64_t presented_version_ = ~uint64_t(0);
+  Uint64 presented_at_ms_ = 0;
+  Uint64 present_interval_ms_ = 1000 / 60;
   SDL_AudioDeviceID audio_device_ = 0;
   // The device was let go while quiet; the next sound brings it back.
-  bool audio_resting_ = false;
+  std::atomic<bool> audio_resting_{false};
   bool said_no_sound_device_ = false;
   Uint32 audio_rest_ms_;
   Uint64 quiet_since_ms_ = 0;
