@@ -219,13 +219,17 @@ test('the web page in chromium', async (t) => {
 
   await t.test('Save downloads the 52 bytes the native build writes, and lists them', async () => {
     await FramesAfter(page, () => Click(page, kSave));
-    await page.keyboard.type('abc');
+    // A slip taken back with Del (the PC's 0, then 83), which deletes the
+    // last character typed.
+    await page.keyboard.type('abx');
+    await page.keyboard.press('Delete');
+    await page.keyboard.type('c');
     await Settle(page);
     await Click(page, kDialogOk);
     const downloaded = await WaitForFile(path.join(session.downloads, 'abc.sbi'));
     const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\nclick 493 417 2\n' +
       'press 200 440\nwait 500\nrelease\nwait 300\npress 200 440\nwait 100\nrelease\nwait 300\n' +
-      'click 600 376\ntype abc\nwait 20\nclick 594 329\n', { 'DEMO.CMF': kDemoSong });
+      'click 600 376\ntype abx\nkey 0 83\ntype c\nwait 20\nclick 594 329\n', { 'DEMO.CMF': kDemoSong });
     assert.strictEqual(downloaded.length, 52);
     assert.deepStrictEqual(downloaded, native.files['abc.sbi']);
     await page.waitForFunction(() => document.querySelectorAll('#saved a').length === 1);
