@@ -83,7 +83,11 @@
   canvas.addEventListener('pointerdown', (event) => {
     audio.counters.pressAt = event.timeStamp;
     audio.Allow();
-    canvas.setPointerCapture(event.pointerId);
+    try {
+      canvas.setPointerCapture(event.pointerId);
+    } catch (error) {
+      // A pointer the browser does not know (made by a script) is not captured.
+    }
     canvas.focus();
     event.preventDefault();
     Pointer(event);

@@ -181,6 +181,26 @@ test('the web page in chromium', async (t) => {
     await AssertScreen(page, native.files['after.png'], 'after the right click');
   });
 
+  await t.test('presses and releases that come in one moment, and a chord, reach the program as natively', async () => {
+    // Each burst is one task of the page: no mouse read comes between its events.
+    const Burst = (steps) => page.evaluate((steps, point) => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      const at = { clientX: box.left + (point[0] + 0.5) * box.width / 640,
+        clientY: box.top + (point[1] + 0.5) * box.height / 480, pointerId: 7, bubbles: true, cancelable: true };
+      for (const [type, buttons, button] of steps) {
+        canvas.dispatchEvent(new PointerEvent(type, { ...at, buttons, button }));
+      }
+    }, steps, [493, 417]);
+    const click = [['pointerdown', 1, 0], ['pointerup', 0, 0]];
+    await FramesAfter(page, () => Burst([...click, ...click, ...click]));
+    // Left down, then right with it: one press of both.
+    await FramesAfter(page, () => Burst([['pointerdown', 1, 0], ['pointermove', 3, 2], ['pointerup', 0, 0]]));
+    const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\nclick 493 417 2\n' +
+      'click 493 417\nclick 493 417\nclick 493 417\nclick 493 417 3\nshot after\n', { 'DEMO.CMF': kDemoSong });
+    await AssertScreen(page, native.files['after.png'], 'after the bursts');
+  });
+
   await t.test('a held piano key reaches the audio output, and its release stops it', async () => {
     const [x, y] = await At(page, kPianoKey);
     await page.mouse.move(x, y);
@@ -228,6 +248,7 @@ test('the web page in chromium', async (t) => {
     await Click(page, kDialogOk);
     const downloaded = await WaitForFile(path.join(session.downloads, 'abc.sbi'));
     const native = RunNative('click 40 17\nclick 493 16\nclick 200 440\nwait 300\nclick 493 417 2\n' +
+      'click 493 417\nclick 493 417\nclick 493 417\nclick 493 417 3\n' +
       'press 200 440\nwait 500\nrelease\nwait 300\npress 200 440\nwait 100\nrelease\nwait 300\n' +
       'click 600 376\ntype abx\nkey 0 83\ntype c\nwait 20\nclick 594 329\n', { 'DEMO.CMF': kDemoSong });
     assert.strictEqual(downloaded.length, 52);
