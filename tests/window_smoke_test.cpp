@@ -85,16 +85,32 @@ TEST_F(WindowSmokeTest, ClosingTheWindowEndsIt) {
   ExpectNormalEnd();
 }
 
-// Another client takes the window away without asking: the program ends
-// as if it had been closed.
+// Another client takes the window away without asking, or cuts the
+// program's connection: it ends as if the window had been closed, both
+// just after the start and once idle (its sound device let go after 3 s
+// of rest, the host asleep until the next event).
 TEST_F(WindowSmokeTest, AWindowDestroyedFromOutsideEndsItAsAClose) {
-  Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --destroy " + window_);
-  ExpectNormalEnd();
+  for (bool asleep : {false, true}) {
+    SCOPED_TRACE(asleep ? "asleep" : "just started");
+    if (asleep) {
+      Start();
+      Pause(4000);
+    }
+    Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --destroy " + window_);
+    ExpectNormalEnd();
+  }
 }
 
 TEST_F(WindowSmokeTest, ACutConnectionToTheDisplayEndsItAsAClose) {
-  Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --kill " + window_);
-  ExpectNormalEnd();
+  for (bool asleep : {false, true}) {
+    SCOPED_TRACE(asleep ? "asleep" : "just started");
+    if (asleep) {
+      Start();
+      Pause(4000);
+    }
+    Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --kill " + window_);
+    ExpectNormalEnd();
+  }
 }
 #endif
 

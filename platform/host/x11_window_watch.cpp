@@ -37,6 +37,10 @@ int OnError(Display* display, XErrorEvent* error) {
 // is set; the message it prints is left out, as a close prints none.
 int OnConnectionLost(Display*) {
   window_lost = true;
+  // A host asleep until the next event would wait for ever: this is one.
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
   return 0;
 }
 
