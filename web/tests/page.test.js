@@ -339,3 +339,23 @@ test('the web page in chromium', async (t) => {
     assert.ok(page.requests.length > 0);
   });
 });
+
+test('the page in a browser without AudioWorklet sounds through a ScriptProcessor', async (t) => {
+  const session = await Open();
+  t.after(() => session.close());
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1280, height: 1024 });
+  await page.evaluateOnNewDocument(() => { delete window.AudioWorkletNode; });
+  await page.goto(session.url);
+  await page.waitForFunction(() => window.klangformer && window.klangformer.frames > 0, { timeout: 30000 });
+  const [x, y] = await At(page, kPianoKey);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.waitForFunction(() => window.klangformer.audio.nonZeroFrames > 48000 * 0.1, { timeout: 10000 });
+  assert.strictEqual(await page.evaluate(() => window.klangformer.audio.kind), 'ScriptProcessor');
+  await page.mouse.up();
+  await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+  const released = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.strictEqual(await page.evaluate(() => window.klangformer.audio.nonZeroFrames), released);
+});
