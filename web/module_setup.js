@@ -39,6 +39,7 @@ Module['host'] = {
   },
   audioSuspend: function () { Module.page.audio.suspend(); },
   audioResume: function () { Module.page.audio.resume(); },
+  audioResting: function () { return Module.page.audio.resting(); },
   programEnding: function () { Module.page.programEnding(); },
 };
 

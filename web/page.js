@@ -207,6 +207,8 @@
         resting = false;
         if (context && allowed) context.resume();
       },
+      // Suspended by a run (after silence, or at its end) once allowed.
+      resting() { return allowed && resting; },
       counters,
       latency() {
         if (!context) return null;

@@ -27,6 +27,7 @@ EM_JS(double, kf_audio_played, (), { return Module.host.audioPlayed(); });
 EM_JS(void, kf_audio_push, (const int16_t* samples, int frames), { Module.host.audioPush(samples, frames); });
 EM_JS(void, kf_audio_suspend, (), { Module.host.audioSuspend(); });
 EM_JS(void, kf_audio_resume, (), { Module.host.audioResume(); });
+EM_JS(int, kf_audio_resting, (), { return Module.host.audioResting() ? 1 : 0; });
 EM_JS(void, kf_program_ending, (), { Module.host.programEnding(); });
 // clang-format on
 
@@ -56,7 +57,12 @@ constexpr double kStartingLimitMs = 250;
 
 }  // namespace
 
-WebHost::WebHost() : block_(kAudioBlock) { silent_clock_ms_ = quiet_since_ms_ = emscripten_get_now(); }
+// The page's AudioContext outlives a run: one suspended by the run before
+// (its end, or its rest) is resting, and the first note brings it back.
+WebHost::WebHost() : block_(kAudioBlock) {
+  silent_clock_ms_ = quiet_since_ms_ = emscripten_get_now();
+  if (kf_audio_resting() != 0) sound_ = Sound::kResting;
+}
 
 WebHost::~WebHost() { Shutdown(); }
 

@@ -313,7 +313,7 @@ test('the web page in chromium', async (t) => {
     await Settle(page);
   });
 
-  await t.test('Exit shows the exit lines, and the program can start again', async () => {
+  await t.test('Exit shows the exit lines, and the program can start again, with sound', async () => {
     const native = RunNative('click 600 466\n', { 'DEMO.CMF': kDemoSong });
     await Click(page, kExit);
     await page.waitForFunction(() => window.klangformer.exitCode !== null, { timeout: 10000 });
@@ -330,6 +330,15 @@ test('the web page in chromium', async (t) => {
     const runs = await page.evaluate(() => window.klangformer.runs);
     await page.click('#restart');
     await page.waitForFunction((n) => window.klangformer.runs > n && window.klangformer.running, {}, runs);
+    await page.waitForFunction(() => window.klangformer.frames > 0);
+    await Settle(page, 300);
+    // The run before left the sound suspended: the new one's first note brings it back.
+    const before = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
+    const [x, y] = await At(page, kPianoKey);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.waitForFunction((n) => window.klangformer.audio.nonZeroFrames > n, { timeout: 10000 }, before);
+    await page.mouse.up();
     assert.deepStrictEqual(page.errors, []);
   });
 
