@@ -72,7 +72,12 @@ void HeadlessHost::AdvanceOneMillisecond() {
   ++milliseconds_;
   constexpr int kFrames = kRate / 1000;
   int16_t block[kFrames] = {};
-  if (source_) source_->Render(block, kFrames);
+  // A resting source only has its clock moved on: the millisecond is
+  // silence, as the source itself says.
+  if (source_ && source_->Resting())
+    source_->Pass(kFrames);
+  else if (source_)
+    source_->Render(block, kFrames);
   rendered_frames_ += kFrames;
   // Streamed to audio.wav, never kept: the run stays the same size however
   // long it runs.
