@@ -19,8 +19,9 @@
   const kEventCharacter = 3;
   const kEventClose = 4;
   const kEventExposed = 5;
-  // Keys that give no text and that the program reads; every other key,
-  // and every key with Ctrl, Alt or Meta, stays the browser's.
+  // Keys that give no text and that the program reads; every other key
+  // (F5 reloads, F11 and F12), every key with Ctrl, Alt or Meta, and
+  // Shift+Tab stay the browser's.
   const kProgramKeys = new Set(['Enter', 'Backspace', 'Tab', 'Escape', 'Delete', 'Insert', 'Home', 'End',
     'PageUp', 'PageDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'ArrowDown',
     'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10']);
@@ -99,8 +100,10 @@
   canvas.addEventListener('auxclick', (event) => event.preventDefault());
 
   document.addEventListener('keydown', (event) => {
-    if (!probe.running || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (!probe.running || event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
     if (event.target !== document.body && event.target !== canvas) return;
+    // Shift+Tab leaves the canvas for the page's controls.
+    if (event.key === 'Tab' && event.shiftKey) return;
     const characters = Array.from(event.key);
     if (characters.length === 1) {
       Queue({ kind: kEventCharacter, codePoint: characters[0].codePointAt(0) });
