@@ -6,6 +6,7 @@
 //   KLANGFORMER_FMDRV=none|N          no FM driver, or its interrupt (default 80h)
 //   KLANGFORMER_MOUSE=none            no mouse driver
 //   KLANGFORMER_DOS_MEMORY=N          free conventional memory in paragraphs
+// The window is the desktop's (SDL), or in the web build the page's canvas.
 #pragma once
 
 #include <cstdint>
