@@ -39,9 +39,7 @@ constexpr size_t kModulatorAt = 2;
 constexpr size_t kCarrierAt = kModulatorAt + kOperatorBytes;
 constexpr size_t kWaveAt = kCarrierAt + kOperatorBytes;
 
-bool Recognises(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 8 && std::equal(kSignature, kSignature + 6, bytes.begin() + 2);
-}
+bool Recognises(const std::vector<uint8_t>& bytes) { return bank_bytes::HasBytesAt(bytes, 2, kSignature, 6); }
 
 // Counts field values wider than their register bits (their top bits are
 // dropped, and the bank says so once).

@@ -21,6 +21,16 @@ void PutLe16(std::vector<uint8_t>& out, size_t at, uint16_t value);
 void PutLe32(std::vector<uint8_t>& out, size_t at, uint32_t value);
 void PutBe16(std::vector<uint8_t>& out, size_t at, uint16_t value);
 
+// The file holds the size bytes of signature at offset at (a format's
+// magic; char or byte tables alike).
+template <typename Byte>
+bool HasBytesAt(const std::vector<uint8_t>& bytes, size_t at, const Byte* signature, size_t size) {
+  if (bytes.size() < at + size) return false;
+  for (size_t i = 0; i < size; ++i)
+    if (bytes[at + i] != uint8_t(signature[i])) return false;
+  return true;
+}
+
 // The text of a name field of size bytes at p, up to its first zero. False
 // when the field has no zero although the format ends every name with one.
 bool ReadName(const uint8_t* p, size_t size, bool needs_end, std::string& name);

@@ -12,9 +12,7 @@ namespace {
 constexpr uint8_t kSignature[4] = {'I', 'B', 'K', 0x1A};
 constexpr size_t kNamesStart = 4 + size_t(kIbkEntries) * kInstrumentRecordSize;
 
-bool Recognises(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 4 && std::equal(kSignature, kSignature + 4, bytes.begin());
-}
+bool Recognises(const std::vector<uint8_t>& bytes) { return bank_bytes::HasBytesAt(bytes, 0, kSignature, 4); }
 
 std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (!Recognises(bytes)) return "no IBK signature (49 42 4B 1A) at its start";

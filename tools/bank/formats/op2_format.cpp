@@ -25,7 +25,7 @@ constexpr uint16_t kDoubleVoice = 0x0004;
 constexpr uint8_t kNoFineTune = 128;
 
 bool Recognises(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= kSignatureSize && std::equal(kSignature, kSignature + kSignatureSize, bytes.begin());
+  return bank_bytes::HasBytesAt(bytes, 0, kSignature, kSignatureSize);
 }
 
 // A voice: modulator 20h, 60h, 80h, E0h, key scale (40h bits 6-7), level

@@ -15,7 +15,7 @@ constexpr int kSaveNameRoom = 8;
 constexpr int kSaveMarkStart = 13;
 
 bool Recognises(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 4 && std::equal(kSbiSignature.begin(), kSbiSignature.end(), bytes.begin());
+  return bank_bytes::HasBytesAt(bytes, 0, kSbiSignature.data(), kSbiSignature.size());
 }
 
 bool SavedByTheEditor(const std::vector<uint8_t>& bytes) {

@@ -44,7 +44,7 @@ constexpr uint8_t kBlank = 0x04;
 constexpr uint8_t kRhythmMask = 0x38;
 
 bool Recognises(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= kSignatureSize && std::equal(kSignature, kSignature + kSignatureSize, bytes.begin());
+  return bank_bytes::HasBytesAt(bytes, 0, kSignature, kSignatureSize);
 }
 
 // The four register bytes of an operator (20h, 40h, 60h, 80h) and its
