@@ -104,6 +104,9 @@ CommandLine ReadCommandLine(int argc, char** argv) {
       std::fprintf(stderr, "klangformer: unknown option %s\nTry 'klangformer --help'.\n", argument.c_str());
       std::exit(kUsageError);
     } else {
+      // Options stand before the song; what follows it is the program's
+      // (which takes only its first argument and ignores the rest).
+      options = false;
       command_line.arguments.push_back(argument);
     }
   }

@@ -17,7 +17,8 @@ struct CommandLine {
 
 // Ends the process for --help or -h (the help on standard output, exit
 // 0), --version (exit 0) and an unknown option (one line naming it on
-// standard error, exit 2). "--" ends the options.
+// standard error, exit 2). Options stand before the song: "--" or the
+// first other argument ends them.
 CommandLine ReadCommandLine(int argc, char** argv);
 
 // The first argument as the program is to see it. One with a '/' is a

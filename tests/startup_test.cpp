@@ -175,10 +175,8 @@ TEST_F(ShellStartupTest, HelpVersionAndUnknownOptionsBeforeTheMachineBoots) {
   } cases[] = {
       {{"--help"}, 0, machine::kHelpText, ""},
       {{"-h"}, 0, machine::kHelpText, ""},
-      {{"SONG.CMF", "--help"}, 0, machine::kHelpText, ""},
       {{"--version"}, 0, std::string("klangformer ") + kKlangformerVersion + "\n", ""},
       {{"--frob"}, 2, "", "klangformer: unknown option --frob\nTry 'klangformer --help'.\n"},
-      {{"SONG.CMF", "-x"}, 2, "", "klangformer: unknown option -x\nTry 'klangformer --help'.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -194,8 +192,16 @@ TEST_F(ShellStartupTest, HelpVersionAndUnknownOptionsBeforeTheMachineBoots) {
     EXPECT_EQ(run.output, "Datei nicht gefunden\n");
     EXPECT_EQ(run.exit_code, 0);
   }
-  ProgramRun run = RunKlangformer({"--", "SONG.CMF"}, directory_);
-  EXPECT_EQ(run.output, kExitLines);
+  // Options stand before the song: what follows it is left to the
+  // program, which ignores every argument but the first.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--", "SONG.CMF"}, std::vector<std::string>{"SONG.CMF", "--help"},
+        std::vector<std::string>{"SONG.CMF", "-x"}}) {
+    SCOPED_TRACE(arguments.back());
+    ProgramRun run = RunKlangformer(arguments, directory_);
+    EXPECT_EQ(run.output, kExitLines);
+    EXPECT_EQ(run.exit_code, 0);
+  }
 }
 
 TEST(ShellSongFileNameTest, SuffixFirstThenTheCutToTwelve) {
