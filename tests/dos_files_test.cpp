@@ -320,6 +320,22 @@ TEST_F(DosFiles, CreateNewMakesOnlyWhatIsNotThere) {
   EXPECT_TRUE(std::filesystem::is_regular_file("NEW.TMP"));
 }
 
+// A scratch file removed from outside and made again under its name is
+// the one a replace then moves: the record of the first does not stand
+// in for it.
+TEST_F(DosFiles, AScratchFileMadeAgainIsTheOneReplaced) {
+  uint16_t handle = 0;
+  ASSERT_EQ(dos::CreateNewFile("AGAIN.$$$", handle), dos::kNoError);
+  dos::CloseFile(handle);
+  std::filesystem::remove("AGAIN.$$$");
+  EXPECT_EQ(dos::ReplaceFile("AGAIN.$$$", "TARGET.SBI"), dos::kFileNotFound) << "the file made is gone";
+  ASSERT_EQ(dos::CreateNewFile("AGAIN.$$$", handle), dos::kNoError);
+  dos::CloseFile(handle);
+  EXPECT_EQ(dos::ReplaceFile("AGAIN.$$$", "TARGET.SBI"), dos::kNoError);
+  EXPECT_TRUE(std::filesystem::exists("TARGET.SBI"));
+  EXPECT_FALSE(std::filesystem::exists("AGAIN.$$$"));
+}
+
 TEST_F(DosFiles, NothingIsWrittenThroughALink) {
   WriteHostFile("sub/target.sbi", "precious");
   std::filesystem::create_symlink("sub/target.sbi", "LINK.SBI");

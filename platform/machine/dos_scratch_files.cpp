@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -38,6 +39,7 @@ bool IsTheFileMade(const ScratchFile& file) {
 
 void Forget(ScratchFile& file) {
   file.used = 0;
+  std::atomic_signal_fence(std::memory_order_release);
   ::close(file.descriptor);
   file.descriptor = -1;
 }
@@ -46,12 +48,19 @@ void Forget(ScratchFile& file) {
 
 void RecordScratchFile(const std::string& dos_name, const std::string& host_path, int descriptor) {
   if (host_path.size() >= PATH_MAX) return;
+  // A new file under a name supersedes the record of one made before it
+  // (gone since, or its record would never be found again).
+  const std::string key = UpperCase(dos_name);
+  for (ScratchFile& file : scratch_files)
+    if (file.used && file.dos_key == key) Forget(file);
   for (ScratchFile& file : scratch_files) {
     if (file.used) continue;
     file.descriptor = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (file.descriptor < 0) return;
     std::memcpy(file.host_path, host_path.c_str(), host_path.size() + 1);
-    file.dos_key = UpperCase(dos_name);
+    file.dos_key = key;
+    // The record is whole before the handler may read it.
+    std::atomic_signal_fence(std::memory_order_release);
     file.used = 1;
     return;
   }
@@ -61,6 +70,8 @@ bool FindScratchFile(const std::string& dos_name, std::string& host_path) {
   std::string key = UpperCase(dos_name);
   for (const ScratchFile& file : scratch_files) {
     if (!file.used || file.dos_key != key) continue;
+    // Gone, or another file in its place: the record stays, so that no
+    // other file is ever taken for the one made.
     host_path = IsTheFileMade(file) ? file.host_path : "";
     return true;
   }
@@ -79,8 +90,11 @@ void ForgetScratchFiles() {
 
 void RemoveScratchFiles() {
   // Only calls a signal handler may make: fstat, lstat and unlink.
-  for (ScratchFile& file : scratch_files)
-    if (file.used && IsTheFileMade(file)) ::unlink(file.host_path);
+  for (ScratchFile& file : scratch_files) {
+    if (!file.used) continue;
+    std::atomic_signal_fence(std::memory_order_acquire);
+    if (IsTheFileMade(file)) ::unlink(file.host_path);
+  }
 }
 
 }  // namespace dos
