@@ -55,8 +55,8 @@ bool WavWriter::Open(const std::string& path, int rate) {
 
 bool WavWriter::Append(const int16_t* samples, int frames) {
   if (!file_ || error_) return false;
-  // A longer sound does not fit the header's sizes: rather than a file
-  // whose sizes are wrong, the capture fails.
+  // A longer sound does not fit the header's sizes: the capture fails and
+  // the file keeps what fitted.
   if (data_bytes_ + uint64_t(frames) * 2 > kMaxWavDataBytes) return Fail(EFBIG);
   uint8_t bytes[2 * 1024];
   for (int done = 0; done < frames;) {
@@ -78,7 +78,9 @@ bool WavWriter::Close() {
   if (!file_) return false;
   FILE* file = file_;
   file_ = nullptr;
-  if (!error_) {
+  // A sound grown too long still gets the sizes of what was written, so
+  // the file is a valid WAV of its first part; the capture still fails.
+  if (!error_ || error_ == EFBIG) {
     const auto header = WavHeader(rate_, uint32_t(data_bytes_));
     errno = 0;
     if (std::fseek(file, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file) != header.size())
