@@ -4,6 +4,7 @@
 // its right time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -68,7 +69,9 @@ TEST(HostSdlClockTest, WithoutADeviceTheSourceKeepsTheWallClocksTime) {
   slept = Clock::now() - inner;
   window_host.ReadMouse();
   EXPECT_EQ(source.passed, passed);
-  EXPECT_GE(source.rendered + kSlack, FramesIn(slept));
+  // The host renders at most a second of missed time at once, so a
+  // machine stalled longer than that asks for no more.
+  EXPECT_GE(source.rendered + kSlack, FramesIn(std::min<Clock::duration>(slept, std::chrono::seconds(1))));
   window_host.SetAudioSource(nullptr);
   if (before)
     setenv("SDL_AUDIODRIVER", driver_before.c_str(), 1);
