@@ -16,6 +16,7 @@
 #endif
 #include "platform/machine/dos.h"
 #include "platform/machine_reset.h"
+#include "platform/player/song_under_editor.h"
 #include "platform/settings.h"
 
 namespace machine {
@@ -47,6 +48,7 @@ std::unique_ptr<host::Host> MakeHost(const Settings& settings) {
 void ShutDownHost() { host::CurrentHost().Shutdown(); }
 
 void RemoveScratchFilesAndEnd(int signal_number) {
+  player::KeepBeforeSignal();
   dos::RemoveScratchFiles();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -66,6 +68,9 @@ void BootMachine(std::unique_ptr<host::Host> chosen_host) {
   TakeHostSignals(settings.host == Settings::HostKind::kHeadless);
   ResetMachine(chosen_host ? std::move(chosen_host) : MakeHost(settings), settings);
   dos::AddExitHook(ShutDownHost);
+  // Added after the host's end, so it runs before it: the edited song is
+  // kept and the song's capture closed while the host still stands.
+  player::EnableSongUnderEditor(settings.kept_directory);
 }
 
 }  // namespace machine

@@ -10,10 +10,12 @@
 #include "platform/machine/interrupts.h"
 #include "platform/machine/memory.h"
 #include "platform/mouse/mouse_driver.h"
+#include "platform/player/song_under_editor.h"
 
 namespace machine {
 
 void ResetMachine(std::unique_ptr<host::Host> host, const Settings& settings) {
+  player::DisableSongUnderEditor();
   fmdrv::Uninstall();
   gfx::Close();
   // The old host's captures are written (and any failure reported) as it

@@ -10,6 +10,7 @@
 namespace machine {
 
 // In this order:
+//   0. the song under the editor is switched off (boot switches it on),
 //   1. the FM driver leaves (its sound detached from the old host),
 //   2. the graphics mode is closed on the old host,
 //   3. the old host is shut down (its captures written) and host is

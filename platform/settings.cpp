@@ -79,6 +79,14 @@ std::optional<std::string> ParseSettings(SettingLookup lookup, Settings& setting
              ", not '" + memory + "'";
     settings.dos_memory_paragraphs = uint32_t(*paragraphs);
   }
+
+  // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
+  const std::string data_home = lookup("XDG_DATA_HOME");
+  const std::string home = lookup("HOME");
+  if (!data_home.empty() && data_home.front() == '/')
+    settings.kept_directory = data_home + "/klangformer/kept";
+  else if (!home.empty())
+    settings.kept_directory = home + "/.local/share/klangformer/kept";
   return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 //   KLANGFORMER_FMDRV=none|N          no FM driver, or its interrupt (default 80h)
 //   KLANGFORMER_MOUSE=none            no mouse driver
 //   KLANGFORMER_DOS_MEMORY=N          free conventional memory in paragraphs
+//   XDG_DATA_HOME, HOME               the user's data folder: edited songs that
+//                                     would be lost are kept in its klangformer/kept
 // The window is the desktop's (SDL), or in the web build the page's canvas.
 #pragma once
 
@@ -29,6 +31,9 @@ struct Settings {
   std::optional<uint8_t> fm_driver_interrupt = fmdrv::kDefaultInterrupt;
   bool mouse_driver = true;
   uint32_t dos_memory_paragraphs = kAllConventionalParagraphs;
+  // $XDG_DATA_HOME/klangformer/kept, else ~/.local/share/klangformer/kept;
+  // empty without either.
+  std::string kept_directory;
 };
 
 // The settings from the environment. A setting with a value it does not

@@ -78,6 +78,9 @@ ProgramRun RunBinary(const std::string& binary, const std::vector<std::string>& 
 ProgramRun RunKlangformer(const std::vector<std::string>& arguments, const std::string& directory,
                           std::map<std::string, std::string> environment, const std::string& script) {
   environment.emplace("KLANGFORMER_HOST", "headless");
+  // Edited songs the run would lose are kept inside its folder, never in
+  // the user's own data folder.
+  environment.emplace("XDG_DATA_HOME", directory + "/.data");
   if (!script.empty()) {
     std::string script_path = directory + "/.script";
     std::ofstream(script_path) << script;

@@ -24,6 +24,7 @@ void ResidentDriver::Call(machine::Registers& r) {
     case kSetInstrumentTable: {  // only the low 8 bits of CX count
       InstrumentTable table;
       table.built_in = false;
+      table.memory = memory_;
       table.linear = machine::LinearAddress(r.dx, r.ax);
       table.count = uint8_t(r.cx & 0xFF);
       voices_.set_table(table);

@@ -6,7 +6,13 @@
 
 namespace fmdrv {
 
-ResidentDriver::ResidentDriver(int rate) : chip_(rate), voices_(chip_), sequencer_(voices_, status_) { Reset(); }
+ResidentDriver::ResidentDriver(int rate, const uint8_t* memory)
+    : memory_(memory ? memory : machine::MemoryBytes()),
+      chip_(rate),
+      voices_(chip_),
+      sequencer_(voices_, status_, memory_) {
+  Reset();
+}
 
 bool ResidentDriver::StartCapture(const std::string& opl_path, const std::string& call_path) {
   capture_ = std::make_unique<CaptureLog>();

@@ -21,8 +21,10 @@ constexpr uint16_t kDefaultDivisor = 18643;  // 64 ticks per second
 
 class ResidentDriver : public host::AudioSource {
  public:
-  // A driver with its own chip at rate samples per second, in the reset state.
-  explicit ResidentDriver(int rate);
+  // A driver with its own chip at rate samples per second, in the reset
+  // state. It reads music and instrument records from memory (1 MiB, the
+  // machine's own unless another is given).
+  explicit ResidentDriver(int rate, const uint8_t* memory = nullptr);
 
   // One call of the interrupt: BX = function, arguments and answer as the
   // driver's interface defines them.
@@ -57,6 +59,7 @@ class ResidentDriver : public host::AudioSource {
   void Stop();
   void SetDivisor(uint16_t divisor);
 
+  const uint8_t* memory_;
   OplChip chip_;
   Voices voices_;
   StatusByte status_;

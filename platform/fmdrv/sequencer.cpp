@@ -20,7 +20,7 @@ void StatusByte::Write(uint8_t value) const {
 bool Sequencer::Next(uint8_t& byte) {
   // Past the last byte of memory the music ends; nothing wraps round.
   if (position_ >= machine::kMemorySize) return false;
-  byte = machine::ReadByte(position_++);
+  byte = memory_[position_++];
   return true;
 }
 

@@ -22,7 +22,9 @@ struct StatusByte {
 
 class Sequencer {
  public:
-  Sequencer(Voices& voices, const StatusByte& status) : voices_(voices), status_(status) {}
+  // memory: the 1 MiB the music is read from.
+  Sequencer(Voices& voices, const StatusByte& status, const uint8_t* memory)
+      : voices_(voices), status_(status), memory_(memory) {}
 
   // Starts at the music block: reads the first delta time. False when
   // the block lies past the end of memory.
@@ -46,6 +48,7 @@ class Sequencer {
 
   Voices& voices_;
   const StatusByte& status_;
+  const uint8_t* memory_;
   bool playing_ = false;
   uint32_t position_ = 0;
   int64_t wait_ticks_ = 0;  // until the next group of events runs

@@ -36,9 +36,9 @@ const std::array<Timbre, kBuiltInTimbreCount> kBuiltInTimbres = {{
     {0x0D, 0x0E, 0x01, 0x00, 0xF9, 0xF7, 0x04, 0x06, 0x02, 0x03, 0x00},  // cymbal
 }};
 
-Timbre ReadTimbre(uint32_t linear) {
+Timbre ReadTimbre(const uint8_t* memory, uint32_t linear) {
   Timbre timbre{};
-  for (int i = 0; i < kTimbreBytes; ++i) timbre[i] = machine::ReadByte(linear + uint32_t(i));
+  for (int i = 0; i < kTimbreBytes; ++i) timbre[i] = memory[(linear + uint32_t(i)) & (machine::kMemorySize - 1)];
   return timbre;
 }
 

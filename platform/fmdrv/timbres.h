@@ -41,7 +41,7 @@ enum TimbreByte : int {
 extern const Timbre kDefaultTimbre;
 extern const std::array<Timbre, kBuiltInTimbreCount> kBuiltInTimbres;
 
-// The record at linear (each byte's address wraps inside the 1 MiB).
-Timbre ReadTimbre(uint32_t linear);
+// The record at linear of a 1 MiB memory (each byte's address wraps inside it).
+Timbre ReadTimbre(const uint8_t* memory, uint32_t linear);
 
 }  // namespace fmdrv

@@ -41,7 +41,7 @@ constexpr int kBassDrum = 0;
 bool InstrumentTable::Lookup(uint8_t program, Timbre& timbre) const {
   if (count == 0) return false;
   const int record = program % count;
-  timbre = built_in ? kBuiltInTimbres[record] : ReadTimbre(linear + uint32_t(record) * kInstrumentRecordSize);
+  timbre = built_in ? kBuiltInTimbres[record] : ReadTimbre(memory, linear + uint32_t(record) * kInstrumentRecordSize);
   return true;
 }
 

@@ -18,8 +18,9 @@ constexpr int kFirstDrumChannel = 11;
 
 // Where program numbers find their timbres.
 struct InstrumentTable {
-  bool built_in = true;  // the driver's own 16 timbres
-  uint32_t linear = 0;   // else: the records in machine memory
+  bool built_in = true;             // the driver's own 16 timbres
+  const uint8_t* memory = nullptr;  // else: the records in this 1 MiB memory,
+  uint32_t linear = 0;              // starting here
   uint8_t count = kBuiltInTimbreCount;
 
   // The timbre of program p (record p mod count); false when count is 0.

@@ -9,6 +9,7 @@
 #include "platform/graphics/screen.h"
 #include "platform/host/capture_fault.h"
 #include "platform/host/png_file.h"
+#include "platform/host/song_controls.h"
 #include "platform/host/wav_file.h"
 #include "platform/machine/dos.h"
 
@@ -18,6 +19,8 @@ HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps) : steps_(std::move(ste
 
 MouseState HeadlessHost::ReadMouse() {
   AdvanceOneMillisecond();
+  SongControls* song = CurrentSongControls();
+  if (song) song->BetweenReads(milliseconds_);
   if (closing_) {
     if (close_sequence_.reads() >= kCloseReadLimit) {
       std::fprintf(stderr, "headless host: the program did not end after its window was closed\n");
@@ -55,6 +58,9 @@ MouseState HeadlessHost::ReadMouse() {
         return state_ = mouse_.Read();
       case ScriptStep::kKeys: dos::PushKeyCodes(step.keys); return state_ = mouse_.Read();
       case ScriptStep::kShot: TakeShot(step.name); return state_ = mouse_.Read();
+      case ScriptStep::kSong:
+        if (song) RunSongStep(*song, step.name);
+        return state_ = mouse_.Read();
       case ScriptStep::kWait:
         if (step.milliseconds == 0) continue;
         wait_left_ = step.milliseconds - 1;
@@ -66,6 +72,15 @@ MouseState HeadlessHost::ReadMouse() {
   closing_ = true;
   state_ = close_sequence_.Next(state_);
   return state_;
+}
+
+void HeadlessHost::RunSongStep(SongControls& song, const std::string& what) {
+  if (what == "play")
+    song.Play();
+  else if (what == "stop")
+    song.Stop();
+  else
+    song.Keep();
 }
 
 void HeadlessHost::AdvanceOneMillisecond() {

@@ -9,6 +9,7 @@
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
+#include "platform/host/song_controls.h"
 #include "platform/host/wav_file.h"
 
 namespace host {
@@ -38,6 +39,7 @@ class HeadlessHost : public Host {
  private:
   void AdvanceOneMillisecond();
   void TakeShot(const std::string& name) const;
+  static void RunSongStep(SongControls& song, const std::string& what);
   std::string AudioPath() const;
   void StartAudioCapture();
 

@@ -1,9 +1,11 @@
-// The machine's current host and its capture folder.
+// The machine's current host, its capture folder and its song controls.
 
 #include "platform/host/host.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/host/song_controls.h"
 
 namespace host {
 namespace {
@@ -34,6 +36,15 @@ void SetHost(std::unique_ptr<Host> host) {
   if (TheHost()) TheHost()->Shutdown();
   TheHost() = std::move(host);
 }
+
+namespace {
+// Written by SetSongControls only (the player switched on or off).
+SongControls* song_controls = nullptr;
+}  // namespace
+
+SongControls* CurrentSongControls() { return song_controls; }
+
+void SetSongControls(SongControls* controls) { song_controls = controls; }
 
 const std::string& CaptureDirectory() { return TheCaptureDirectory(); }
 

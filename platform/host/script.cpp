@@ -59,6 +59,12 @@ std::vector<ScriptStep> ParseScript(const std::string& text, std::vector<std::st
       step.kind = ScriptStep::kShot;
       ok = bool(in >> step.name) && PlainName(step.name);
       if (ok) steps.push_back(step);
+    } else if (verb == "song") {
+      step.kind = ScriptStep::kSong;
+      std::string extra;
+      ok = bool(in >> step.name) && !(in >> extra) &&
+           (step.name == "play" || step.name == "stop" || step.name == "keep");
+      if (ok) steps.push_back(step);
     } else if (!ReadInts(in, args)) {
       ok = false;
     } else if (verb == "move" && args.size() == 2) {

@@ -1,6 +1,7 @@
 // The headless host's input script: one step per line.
 //   move X Y | press X Y [BUTTONS] | release | click X Y [BUTTONS]
 //   key CODE... | type TEXT | wait MS | shot NAME | close
+//   song play | song stop | song keep   (the host's song controls)
 // '#' starts a comment.
 #pragma once
 
@@ -11,14 +12,14 @@
 namespace host {
 
 struct ScriptStep {
-  enum Kind { kMove, kPress, kRelease, kClick, kKeys, kWait, kShot, kClose } kind = kMove;
+  enum Kind { kMove, kPress, kRelease, kClick, kKeys, kWait, kShot, kClose, kSong } kind = kMove;
   int x = 0;
   int y = 0;
   uint16_t buttons = 0;       // kPress, kClick
   std::vector<uint8_t> keys;  // PC codes for kKeys
   int milliseconds = 0;       // kWait
   int reads = 1;              // mouse reads a press or release holds for
-  std::string name;           // kShot
+  std::string name;           // kShot; kSong: play, stop or keep
 };
 
 // Parses script text. A click is a press and its release arriving

@@ -64,6 +64,26 @@ uint16_t DeleteFile(const std::string& name);
 // the file it leads to. A read-only target or a directory is kAccessDenied.
 uint16_t ReplaceFile(const std::string& source, const std::string& target);
 
+// --- Watching what the program reads and replaces -------------------------
+// The machine's own services beside the program (the song played under the
+// editor, kept songs) learn here which files the program reads and which
+// it writes. Nothing the program sees changes.
+class FileWatch {
+ public:
+  virtual ~FileWatch() = default;
+  // A file was opened for reading only: its DOS name as the program gave
+  // it, where it is on the host, and the open descriptor (to be read with
+  // pread only: the program's reads must not move).
+  virtual void OpenedForReading(uint16_t handle, const std::string& name, const std::string& host_path,
+                                int descriptor) = 0;
+  // That file was closed after bytes_read bytes had been read from it.
+  virtual void ClosedAfterReading(uint16_t handle, uint32_t bytes_read) = 0;
+  // A file was written under its name: the target of a replace.
+  virtual void Replaced(const std::string& name) = 0;
+};
+// nullptr: nobody watches (the start).
+void SetFileWatch(FileWatch* watch);
+
 // --- Scratch files and directories -----------------------------------------
 // Removes every scratch file of the run still there (made by CreateNewFile,
 // not yet renamed or deleted): the end of a run cut short by the host.
@@ -113,6 +133,8 @@ bool IsShortName(const std::string& name);
 // failure BX = the largest block available and the error code is returned.
 uint16_t AllocateMemory(uint16_t& paragraphs_bx, uint16_t& segment_ax);
 uint16_t FreeMemory(uint16_t segment_es);
+// The segments of the blocks handed out now, in address order.
+std::vector<uint16_t> SegmentsInUse();
 // A fresh memory arena offering free_paragraphs (at most all conventional
 // memory above the program).
 void ResetMemoryArena(uint32_t free_paragraphs);

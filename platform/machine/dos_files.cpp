@@ -39,8 +39,10 @@ struct HandleEntry {
   AccessMode mode = kReadOnly;
   int descriptor = -1;
   std::array<uint8_t, kReadBufferSize> read_buffer{};
-  size_t buffered = 0;  // bytes in read_buffer
-  size_t next = 0;      // the next of them to hand out
+  size_t buffered = 0;      // bytes in read_buffer
+  size_t next = 0;          // the next of them to hand out
+  uint32_t handed_out = 0;  // bytes read by the program so far
+  bool watched = false;     // opened for reading while a watch was set
 };
 
 // What handles 0-4 hold when a program starts.
@@ -68,6 +70,9 @@ std::array<HandleEntry, kHandleCount> handle_table = [] {
 // ClearDiskFaults; used up by WriteFileByte and CloseFile.
 int64_t disk_space_left = -1;
 uint16_t next_close_error = kNoError;
+
+// Written by SetFileWatch only (the machine's services beside the program).
+FileWatch* file_watch = nullptr;
 
 uint16_t ErrorFromErrno(int error) {
   switch (error) {
@@ -185,13 +190,21 @@ uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle) {
   if (!S_ISREG(status.st_mode)) return kAccessDenied;
   if (mode != kReadOnly && IsReadOnlyFile(status)) return kAccessDenied;
   int flags = mode == kReadOnly ? O_RDONLY : mode == kWriteOnly ? O_WRONLY : O_RDWR;
-  return OpenDescriptor(resolved.host_path, flags, mode, handle);
+  uint16_t error = OpenDescriptor(resolved.host_path, flags, mode, handle);
+  if (error == kNoError && mode == kReadOnly && file_watch) {
+    handle_table[handle].watched = true;
+    file_watch->OpenedForReading(handle, name, resolved.host_path, handle_table[handle].descriptor);
+  }
+  return error;
 }
+
+void SetFileWatch(FileWatch* watch) { file_watch = watch; }
 
 uint16_t CloseFile(uint16_t handle) {
   HandleEntry* entry = EntryOf(handle);
   if (entry == nullptr) return kInvalidHandle;
   uint16_t error = kNoError;
+  if (entry->watched && file_watch) file_watch->ClosedAfterReading(handle, entry->handed_out);
   if (entry->kind == HandleKind::kFile) {
     if (::close(entry->descriptor) != 0 && errno != EINTR) error = ErrorFromErrno(errno);
     if (next_close_error != kNoError && error == kNoError) error = next_close_error;
@@ -220,6 +233,7 @@ uint16_t ReadFileByte(uint16_t handle, uint8_t& value, uint16_t& bytes_read) {
     if (count == 0) return kNoError;
   }
   value = entry->read_buffer[entry->next++];
+  ++entry->handed_out;
   bytes_read = 1;
   return kNoError;
 }
@@ -316,6 +330,7 @@ uint16_t ReplaceFile(const std::string& source, const std::string& target) {
   if (error != kNoError) return error;
   if (::rename(from.host_path.c_str(), to.host_path.c_str()) != 0) return ErrorFromErrno(errno);
   ForgetScratchFile(from.host_path);
+  if (file_watch) file_watch->Replaced(target);
   return kNoError;
 }
 
@@ -329,6 +344,7 @@ void ClearDiskFaults() {
 }
 
 void ResetDirectories() {
+  file_watch = nullptr;
   SetHostCurrentDirectory("");
   ForgetScratchFiles();
   ForgetDirectoryViews();

@@ -88,6 +88,13 @@ uint16_t FreeMemory(uint16_t segment_es) {
   return kInvalidBlock;
 }
 
+std::vector<uint16_t> SegmentsInUse() {
+  std::vector<uint16_t> segments;
+  for (const MemoryBlock& block : memory_blocks)
+    if (block.in_use) segments.push_back(block.segment);
+  return segments;
+}
+
 void ResetMemoryArena(uint32_t free_paragraphs) { MakeArena(free_paragraphs); }
 
 }  // namespace dos

@@ -15,6 +15,8 @@ std::array<uint8_t, kMemorySize> memory{};
 
 uint8_t ReadByte(uint32_t linear) { return memory[linear & (kMemorySize - 1)]; }
 
+const uint8_t* MemoryBytes() { return memory.data(); }
+
 void WriteByte(uint32_t linear, uint8_t value) { memory[linear & (kMemorySize - 1)] = value; }
 
 uint16_t ReadWord(uint32_t linear) { return uint16_t(ReadByte(linear) | (ReadByte(linear + 1) << 8)); }

@@ -15,6 +15,9 @@ constexpr uint32_t LinearAddress(uint16_t segment, uint16_t offset) {
 }
 
 uint8_t ReadByte(uint32_t linear);
+// The whole address space, kMemorySize bytes, for readers that walk it
+// (the FM driver's sequencer).
+const uint8_t* MemoryBytes();
 void WriteByte(uint32_t linear, uint8_t value);
 inline uint8_t PeekByte(uint16_t segment, uint16_t offset) { return ReadByte(LinearAddress(segment, offset)); }
 inline void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {

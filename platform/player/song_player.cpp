@@ -1,0 +1,89 @@
+// The second player: the song's music on a chip of its own.
+
+#include "platform/player/song_player.h"
+
+#include <algorithm>
+
+#include "platform/fmdrv/driver_interface.h"
+#include "platform/machine/layout.h"
+#include "platform/machine/memory.h"
+
+namespace player {
+namespace {
+
+// The driver takes at most this many records; the program plays no song
+// that names more.
+constexpr uint16_t kMostInstruments = 128;
+
+// The clock as the program sets it: 1193180 / ticks, the slowest timer
+// for fewer than 19 ticks a second or none.
+uint16_t DivisorFor(uint16_t ticks_per_second) {
+  if (ticks_per_second == 0) return 0xFFFF;
+  return uint16_t(std::min<uint32_t>(fmdrv::kTimerClock / ticks_per_second, 0xFFFF));
+}
+
+}  // namespace
+
+static_assert(kSongSegment == machine::kFirstFreeSegment, "the song lies where the render tool puts it");
+
+SongPlayer::SongPlayer(int rate) : rate_(rate), memory_(machine::kMemorySize) {}
+
+bool SongPlayer::CaptureTo(const std::string& path) {
+  capture_ = std::make_unique<fmdrv::CaptureLog>();
+  return capture_->Open(path, "", rate_);
+}
+
+std::string SongPlayer::Start(const LoadedSong& song) {
+  driver_.reset();
+  std::fill(memory_.begin(), memory_.end(), uint8_t(0));
+  const uint32_t base = machine::LinearAddress(kSongSegment, 0);
+  const uint32_t room = uint32_t(machine::kEndOfConventionalMemory - kSongSegment) * 16;
+  if (song.file.size() > room) return "the song is too large to play";
+  std::copy(song.file.begin(), song.file.end(), memory_.begin() + base);
+  const uint16_t count = FileWord(song, kInstrumentCountWord);
+  if (count > kMostInstruments) return "the song names more than 128 instruments";
+  // The program's records as they are now, not as the file has them.
+  const ByteRange range = InstrumentRange(song);
+  const std::vector<uint8_t> records = InstrumentsInMemory(song);
+  std::copy(records.begin(), records.end(), memory_.begin() + base + range.begin);
+
+  driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data());
+  if (capture_) {
+    fmdrv::CaptureLog* log = capture_.get();
+    driver_->chip().AddListener(
+        [log](uint64_t sample, uint16_t reg, uint8_t value) { log->RegisterWrite(sample, reg, value); });
+  }
+  driver_->Call(fmdrv::kResetDriver);
+  driver_->Call(fmdrv::kSetClockRate, DivisorFor(FileWord(song, kTicksPerSecondWord)));
+  driver_->Call(fmdrv::kSetInstrumentTable, FileWord(song, kInstrumentOffsetWord), count, kSongSegment);
+  driver_->Call(fmdrv::kPlayMusic, FileWord(song, kMusicOffsetWord), 0, kSongSegment);
+  if (capture_) capture_->Flush();
+  if (!driver_->playing()) return "the song has no music";
+  return "";
+}
+
+void SongPlayer::Stop() {
+  if (driver_ && driver_->playing()) driver_->Call(fmdrv::kStopMusic);
+  if (capture_) capture_->Flush();
+}
+
+void SongPlayer::TakeInstruments(const ByteRange& range, const std::vector<uint8_t>& bytes) {
+  const uint32_t base = machine::LinearAddress(kSongSegment, 0);
+  std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), range.size()),
+            memory_.begin() + base + range.begin);
+}
+
+void SongPlayer::Render(int16_t* samples, int frames) {
+  if (!driver_) {
+    std::fill(samples, samples + frames, int16_t(0));
+    return;
+  }
+  driver_->Render(samples, frames);
+  if (capture_) capture_->Flush();
+}
+
+void SongPlayer::Pass(uint64_t frames) {
+  if (driver_) driver_->Pass(frames);
+}
+
+}  // namespace player
