@@ -10,6 +10,7 @@
 
 #include "platform/graphics/screen.h"
 #include "platform/host/alsa_messages.h"
+#include "platform/host/song_controls.h"
 #include "platform/host/x11_window_watch.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
@@ -237,7 +238,33 @@ void SdlHost::SetPointerVisible(bool visible) {
   if (window_ && !WindowLost()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// Ctrl+P and Ctrl+S belong to the host (the song under the editor): the
+// program never sees them. Keys are taken by their place on the keyboard,
+// so every layout has them where the letters P and S are on a US one.
+bool SdlHost::HandleHostKey(const SDL_KeyboardEvent& key) {
+  const bool control = (key.keysym.mod & KMOD_CTRL) && !(key.keysym.mod & (KMOD_ALT | KMOD_GUI));
+  if (!control) return false;
+  SongControls* song = CurrentSongControls();
+  if (key.keysym.scancode == SDL_SCANCODE_P) {
+    if (song && !key.repeat) song->PlayOrStop();
+    return true;
+  }
+  if (key.keysym.scancode == SDL_SCANCODE_S) {
+    if (song && !key.repeat) song->Keep();
+    return true;
+  }
+  return false;
+}
+
+void SdlHost::ShowTitle() {
+  SongControls* song = CurrentSongControls();
+  if (!window_ || WindowLost() || !song || song->title_version() == shown_title_version_) return;
+  shown_title_version_ = song->title_version();
+  SDL_SetWindowTitle(window_, song->Title().c_str());
+}
+
 void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
+  if (HandleHostKey(key)) return;
   PcKey pc;
   if (!PcKeyOfPress(key.keysym.sym, pc)) return;
   if (pc.extended)
@@ -350,6 +377,8 @@ void SdlHost::WaitForEvent() {
   if (!resting || mouse_.LatestButtons() != 0)
     due_in(idle_reads_ > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs);
   if (resting && audio_device_ != 0) due_in(Sint64(quiet_since_ms_ + audio_rest_ms_ - now));
+  // A message in the title runs out by itself.
+  if (SongControls* song = CurrentSongControls(); song && song->TitleDueInMs(now) >= 0) due_in(song->TitleDueInMs(now));
   SDL_Event event;
   const bool got = due_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, int(due_ms));
   if (got) HandleEvent(event);
@@ -365,6 +394,8 @@ MouseState SdlHost::ReadMouse() {
   if (window_ && WindowLost()) closing_ = true;
   if (window_ && !WindowLost()) {
     while (SDL_PollEvent(&event)) happened |= HandleEvent(event);
+    if (SongControls* song = CurrentSongControls()) song->BetweenReads(SDL_GetTicks64());
+    ShowTitle();
     // At most one present a display refresh, and a present is no input:
     // a program that redraws at every read (a held press in the file
     // dialog) still waits between reads.

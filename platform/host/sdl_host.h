@@ -62,6 +62,8 @@ class SdlHost : public Host {
   // Handles one event; true when it changed what the program sees.
   bool HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
+  bool HandleHostKey(const SDL_KeyboardEvent& key);
+  void ShowTitle();
   void Present();
   void PresentWhenDue();
   void WaitForEvent();
@@ -90,6 +92,7 @@ class SdlHost : public Host {
   int idle_reads_ = 0;
   CloseSequence close_sequence_;
   bool shut_down_ = false;
+  uint64_t shown_title_version_ = 0;
 };
 
 }  // namespace host
