@@ -3,6 +3,7 @@
 #include "tests/run_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +37,12 @@ std::vector<unsigned char> ReadFileBytes(const std::string& path) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-ProgramRun RunBinary(const std::string& binary, const std::vector<std::string>& arguments, const std::string& directory,
-                     const std::map<std::string, std::string>& environment) {
-  std::string out_path = directory + "/.stdout", err_path = directory + "/.stderr";
+namespace {
+
+// Starts binary as RunBinary says; its output goes to the two paths.
+pid_t Spawn(const std::string& binary, const std::vector<std::string>& arguments, const std::string& directory,
+            const std::map<std::string, std::string>& environment, const std::string& out_path,
+            const std::string& err_path) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -64,6 +68,10 @@ ProgramRun RunBinary(const std::string& binary, const std::vector<std::string>& 
     execve(binary.c_str(), argv.data(), env.data());
     _exit(127);
   }
+  return pid;
+}
+
+ProgramRun Collect(pid_t pid, const std::string& out_path, const std::string& err_path) {
   int status = 0;
   waitpid(pid, &status, 0);
   ProgramRun run;
@@ -75,8 +83,9 @@ ProgramRun RunBinary(const std::string& binary, const std::vector<std::string>& 
   return run;
 }
 
-ProgramRun RunKlangformer(const std::vector<std::string>& arguments, const std::string& directory,
-                          std::map<std::string, std::string> environment, const std::string& script) {
+std::map<std::string, std::string> HeadlessEnvironment(const std::string& directory,
+                                                       std::map<std::string, std::string> environment,
+                                                       const std::string& script) {
   environment.emplace("KLANGFORMER_HOST", "headless");
   // Edited songs the run would lose are kept inside its folder, never in
   // the user's own data folder.
@@ -86,5 +95,31 @@ ProgramRun RunKlangformer(const std::vector<std::string>& arguments, const std::
     std::ofstream(script_path) << script;
     environment["KLANGFORMER_SCRIPT"] = script_path;
   }
-  return RunBinary(KLANGFORMER_BINARY, arguments, directory, environment);
+  return environment;
+}
+
+}  // namespace
+
+ProgramRun RunBinary(const std::string& binary, const std::vector<std::string>& arguments, const std::string& directory,
+                     const std::map<std::string, std::string>& environment) {
+  std::string out_path = directory + "/.stdout", err_path = directory + "/.stderr";
+  return Collect(Spawn(binary, arguments, directory, environment, out_path, err_path), out_path, err_path);
+}
+
+ProgramRun RunKlangformerUntilSignal(const std::vector<std::string>& arguments, const std::string& directory,
+                                     std::map<std::string, std::string> environment, const std::string& script,
+                                     int signal_number, const std::string& ready_path) {
+  std::string out_path = directory + "/.stdout", err_path = directory + "/.stderr";
+  pid_t pid = Spawn(KLANGFORMER_BINARY, arguments, directory,
+                    HeadlessEnvironment(directory, std::move(environment), script), out_path, err_path);
+  // However busy the machine, the signal comes only once the run is there.
+  for (int waited_ms = 0; access(ready_path.c_str(), F_OK) != 0 && waited_ms < 60000; waited_ms += 10) usleep(10000);
+  kill(pid, signal_number);
+  return Collect(pid, out_path, err_path);
+}
+
+ProgramRun RunKlangformer(const std::vector<std::string>& arguments, const std::string& directory,
+                          std::map<std::string, std::string> environment, const std::string& script) {
+  return RunBinary(KLANGFORMER_BINARY, arguments, directory,
+                   HeadlessEnvironment(directory, std::move(environment), script));
 }

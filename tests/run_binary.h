@@ -21,6 +21,12 @@ ProgramRun RunBinary(const std::string& binary, const std::vector<std::string>& 
 ProgramRun RunKlangformer(const std::vector<std::string>& arguments, const std::string& directory,
                           std::map<std::string, std::string> environment = {}, const std::string& script = "");
 
+// The same, sent signal_number once the file ready_path exists (a screen
+// the script captures, say).
+ProgramRun RunKlangformerUntilSignal(const std::vector<std::string>& arguments, const std::string& directory,
+                                     std::map<std::string, std::string> environment, const std::string& script,
+                                     int signal_number, const std::string& ready_path);
+
 // A fresh empty directory under the system's temporary folder.
 std::string MakeTemporaryDirectory();
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);

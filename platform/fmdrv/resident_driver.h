@@ -42,6 +42,9 @@ class ResidentDriver : public host::AudioSource {
   void Pass(uint64_t frames) override;
 
   bool playing() const { return sequencer_.playing(); }
+  // The instrument records in its memory were changed behind its back:
+  // each voice loads its timbre anew at its next note.
+  void ForgetLoadedTimbres() { voices_.ForgetLoadedTimbres(); }
   OplChip& chip() { return chip_; }
   // Timer ticks since the music started (for tests and tools).
   uint64_t ticks_since_play() const { return ticks_since_play_; }

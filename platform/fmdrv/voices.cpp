@@ -86,6 +86,12 @@ void Voices::FreeAll() {
   WriteRhythm(kDepthBits);
 }
 
+void Voices::ForgetLoadedTimbres() {
+  // Serial 0 is no channel's: the next note on the voice reloads.
+  for (auto& voice : voices_) voice.program_serial = 0;
+  for (auto& drum : drums_) drum.loaded = false;
+}
+
 void Voices::KeyOffAll() {
   for (int v = 0; v < kVoiceCount; ++v) {
     KeyOff(chip_, v);

@@ -46,6 +46,10 @@ class Voices {
   // Fine tuning of a channel in 1/64 semitone steps; sounding notes follow.
   void SetFineTune(int channel, int steps);
 
+  // The records in memory have changed: every voice and drum loads its
+  // timbre again at its next note (a sounding note keeps its sound).
+  void ForgetLoadedTimbres();
+
   void set_table(const InstrumentTable& table) { table_ = table; }
   void set_transpose(int semitones) { transpose_ = semitones; }
   bool rhythm_mode() const { return rhythm_mode_; }

@@ -71,6 +71,9 @@ void SongPlayer::TakeInstruments(const ByteRange& range, const std::vector<uint8
   const uint32_t base = machine::LinearAddress(kSongSegment, 0);
   std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), range.size()),
             memory_.begin() + base + range.begin);
+  // The driver loads a voice's timbre only when the voice changes hands;
+  // an edit must sound from the instrument's next note on.
+  if (driver_) driver_->ForgetLoadedTimbres();
 }
 
 void SongPlayer::Render(int16_t* samples, int frames) {
