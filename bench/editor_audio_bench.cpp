@@ -5,7 +5,9 @@
 // the whole program's idle CPU and wake-ups with its window open for 10 s,
 // side by side with a plain SDL window waiting for events, in the same
 // run; and the whole program's CPU while a press is held in the Load
-// dialog for 5 s in a window. A bench, not a test: it prints what it
+// dialog for 5 s in a window; Ctrl+P to the first sample of the song under
+// the editor, and the process's CPU with the song playing against the
+// editor alone. A bench, not a test: it prints what it
 // measures. The short form (--short: 10 presses, 2 s spells) is what CI
 // runs under ThreadSanitizer, for the real audio path.
 //
@@ -151,6 +153,78 @@ void PressAndTime(bool idle) {
   Print(idle ? "test note, after an idle spell:" : "test note, device open:", TimePresses(460, 300, idle));
   std::fflush(stdout);
   _exit(0);
+}
+
+void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 mod) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
+void PressControlP() {
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_P, KMOD_LCTRL);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_P, KMOD_LCTRL);
+}
+
+double ProcessCpuSeconds() {
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  return double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9;
+}
+
+// Percent of a core the whole process takes over the next seconds.
+double CpuPercentOver(int seconds) {
+  const double before = ProcessCpuSeconds();
+  const auto start = Clock::now();
+  Sleep(seconds * 1000);
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  return (ProcessCpuSeconds() - before) / wall * 100.0;
+}
+
+// Ctrl+P to the song's first sounding sample, each time from a stopped
+// song whose sound has died away; then what the song costs while it plays
+// against the editor waiting alone, over the same length of time.
+void PlayAndTime() {
+  Sleep(1500);
+  std::vector<double> times;
+  for (int i = 0; i < presses; ++i) {
+    onset_ns = 0;
+    onset_wanted = true;
+    const int64_t pressed = NowNs();
+    PressControlP();
+    for (int wait = 0; wait < 2000 && onset_ns == 0; ++wait) Sleep(1);
+    onset_wanted = false;
+    if (onset_ns != 0) times.push_back(double(onset_ns - pressed) / 1e6);
+    Sleep(200);
+    PressControlP();  // stop
+    Sleep(400);       // rung out: the song rests again
+  }
+  std::sort(times.begin(), times.end());
+  Print("Ctrl+P to the song's first sample:", times);
+  Sleep(4000);  // the device let go after its rest
+  const double alone = CpuPercentOver(held_seconds);
+  PressControlP();
+  const double playing = CpuPercentOver(held_seconds);
+  std::printf("whole process, %d s each, dummy video and audio:\n", held_seconds);
+  std::printf("  editor alone, waiting:             %.2f %% of a core\n", alone);
+  std::printf("  editor with the song under it:     %.2f %% of a core\n", playing);
+  std::fflush(stdout);
+  _exit(0);
+}
+
+void RunSongCase(const char* song) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto host = std::make_unique<ProbedHost>(host::SdlHost::kDefaultAudioRestMs);
+  the_host = host.get();
+  machine::BootMachine(std::move(host));
+  InitFmDriver();
+  std::thread(PlayAndTime).detach();
+  RunProgram({song});
 }
 
 void RunEditorCase(const char* song, bool idle) {
@@ -323,14 +397,17 @@ void MeasureHeldPress(const char* binary, const std::filesystem::path& song) {
   std::filesystem::remove_all(scratch);
 }
 
-void RunCaseInChild(const char* song, bool idle) {
+// kind: 0 the device open, 1 after an idle spell, 2 the song under the editor.
+void RunCaseInChild(const char* song, int kind) {
   std::fflush(stdout);
   pid_t pid = fork();
+  const bool idle = kind == 1;
+  if (pid == 0 && kind == 2) RunSongCase(song);
   if (pid == 0) RunEditorCase(song, idle);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::printf("the %s case ended with status %d\n", idle ? "idle" : "open device", status);
+    std::printf("the %s case ended with status %d\n", kind == 2 ? "song" : idle ? "idle" : "open device", status);
     failed = true;
   }
 }
@@ -355,8 +432,9 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(song.parent_path());
   const std::string name = song.filename().string();
   TimeShowInstrument();
-  RunCaseInChild(name.c_str(), false);
-  RunCaseInChild(name.c_str(), true);
+  RunCaseInChild(name.c_str(), 0);
+  RunCaseInChild(name.c_str(), 1);
+  RunCaseInChild(name.c_str(), 2);
   MeasureIdleCpu(binary.c_str(), name.c_str());
   MeasureHeldPress(binary.c_str(), song);
   return failed ? 1 : 0;

@@ -62,7 +62,7 @@ class Desk : public dos::FileWatch, public host::SongControls {
   void BetweenReads(uint64_t now_ms) override;
   std::string Play() override;
   std::string Stop() override;
-  std::string PlayOrStop() override { return player_->playing() ? Stop() : Play(); }
+  std::string PlayOrStop() override { return playing() ? Stop() : Play(); }
   std::string Keep() override;
   std::string Title() const override;
   uint64_t title_version() const override { return title_version_; }
@@ -70,8 +70,15 @@ class Desk : public dos::FileWatch, public host::SongControls {
     if (message_.empty()) return -1;
     return now_ms >= message_until_ms_ ? 0 : int64_t(message_until_ms_ - now_ms);
   }
-  bool playing() const override { return player_->playing(); }
-  double seconds_played() const override { return double(player_->frames_played()) / double(player_->rate()); }
+  // The audio thread moves the player on: asked under its lock.
+  bool playing() const override {
+    host::AudioLock lock;
+    return player_->playing();
+  }
+  double seconds_played() const override {
+    host::AudioLock lock;
+    return double(player_->frames_played()) / double(player_->rate());
+  }
 
   void KeepBeforeDrop();
   void KeepBeforeSignal();
