@@ -16,9 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/song_controls.h"
+#include "platform/machine/dos.h"
+#include "platform/machine/memory.h"
 #include "platform/player/kept_song_files.h"
 #include "platform/player/song_mixer.h"
+#include "platform/player/song_under_editor.h"
+#include "song/song_buffer.h"
 #include "tests/adplug_song.h"
+#include "tests/cmf_fixture.h"
+#include "tests/headless_session.h"
 #include "tests/run_binary.h"
 
 namespace {
@@ -347,6 +354,52 @@ TEST_F(MachineSongUnderEditor, AdPlugPlaysTheKeptSongWithTheOriginalsNotes) {
   const std::vector<int64_t> original = AdPlugNotes(Path("DEMO.CMF"));
   ASSERT_GT(original.size(), 10u);
   EXPECT_EQ(AdPlugNotes(Path("DEMO-1.CMF")), original);
+}
+
+// The title as the program's own reads and writes leave it: the song DOS
+// read, "(edited)" while memory differs from the file, and a message that
+// runs out by itself.
+class MachineSongTitle : public HeadlessSession {};
+
+TEST_F(MachineSongTitle, ItNamesTheSongMarksEditsAndShowsWhatWasWritten) {
+  CmfFixture fixture;
+  fixture.instruments = {NumberedInstrument(0), NumberedInstrument(1)};
+  const std::vector<uint8_t> song = BuildCmf(fixture);
+  WriteHostFile("Tune.cmf", std::string(song.begin(), song.end()));
+  player::EnableSongUnderEditor(std::filesystem::current_path().string() + "/kept");
+  host::SongControls* controls = host::CurrentSongControls();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->Title(), "Klangformer");
+  song_buffer_allocated = false;
+  LoadSong("TUNE.CMF");
+  controls->BetweenReads(1);
+  EXPECT_EQ(controls->Title(), "Klangformer \u2014 Tune.cmf");
+  EXPECT_EQ(player::SongName(), "TUNE.CMF") << "as DOS sees it";
+
+  const uint32_t record = machine::LinearAddress(instrument_block_ptr.segment, instrument_block_ptr.offset);
+  const uint8_t original = machine::ReadByte(record + 1);
+  const uint64_t before = controls->title_version();
+  machine::WriteByte(record + 1, uint8_t(original ^ 0x0F));
+  controls->BetweenReads(2);
+  EXPECT_EQ(controls->Title(), "Klangformer \u2014 Tune.cmf (edited)");
+  EXPECT_NE(controls->title_version(), before);
+
+  uint16_t handle = 0;
+  ASSERT_EQ(dos::CreateNewFile("KLNGF000.$$$", handle), dos::kNoError);
+  dos::CloseFile(handle);
+  ASSERT_EQ(dos::ReplaceFile("KLNGF000.$$$", "SOUND.SBI"), dos::kNoError);
+  EXPECT_EQ(controls->Title(), "Klangformer \u2014 Tune.cmf (edited) \u2014 saved SOUND.SBI");
+  EXPECT_EQ(controls->TitleDueInMs(2), int64_t(player::kTitleMessageMs));
+  controls->BetweenReads(2 + player::kTitleMessageMs);
+  EXPECT_EQ(controls->Title(), "Klangformer \u2014 Tune.cmf (edited)");
+  EXPECT_EQ(controls->TitleDueInMs(2 + player::kTitleMessageMs), -1);
+
+  EXPECT_EQ(controls->Keep(), "kept as TUNE-1.CMF");
+  EXPECT_TRUE(std::filesystem::exists("TUNE-1.CMF"));
+  machine::WriteByte(record + 1, original);
+  controls->BetweenReads(3 + player::kTitleMessageMs * 2);
+  EXPECT_EQ(controls->Title(), "Klangformer \u2014 Tune.cmf") << "as the file again";
+  EXPECT_EQ(controls->Keep(), "nothing to keep: no instrument edited");
 }
 
 }  // namespace
