@@ -366,7 +366,7 @@ void MeasureHeldPress(const char* binary, const std::filesystem::path& song) {
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
     Sleep(100);
-    window = Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Klangformer$' 2>/dev/null");
+    window = Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Klangformer' 2>/dev/null");
     if (auto end = window.find('\n'); end != std::string::npos) window.erase(end);
   }
   if (window.empty()) {

@@ -91,6 +91,8 @@ class WindowSession : public ::testing::Test {
       if (!freopen("out.txt", "w", stdout)) _exit(121);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("KLANGFORMER_CAPTURE", ".", 1);
+      // Edited songs the run would lose stay in its folder.
+      setenv("XDG_DATA_HOME", (directory_ + "/.data").c_str(), 1);
       // In a sanitizer build: the X, D-Bus and GL libraries that SDL loads
       // keep allocations of their own to the end; the program's own leaks
       // are checked in the headless runs.
@@ -104,7 +106,7 @@ class WindowSession : public ::testing::Test {
       Pause(100);
       ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
       std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                 " --name '^Klangformer$' 2>/dev/null")) >>
+                                 " --name '^Klangformer' 2>/dev/null")) >>
           window_;
     }
     if (!window_.empty()) Pause(settle);
@@ -121,6 +123,17 @@ class WindowSession : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     auto output = ReadFileBytes(directory_ + "/out.txt");
     EXPECT_EQ(std::string(output.begin(), output.end()), "\nKel Tonmolo\n\nKlangweg 1, 12345 Musterstadt\n");
+  }
+
+  std::string Title() { return Command("xdotool getwindowname " + window_); }
+  // The title once it holds part, or what it is after 10 s.
+  std::string TitleOnceWith(const std::string& part) {
+    std::string title = Title();
+    for (int waited = 0; title.find(part) == std::string::npos && waited < 10000; waited += 50) {
+      Pause(50);
+      title = Title();
+    }
+    return title;
   }
 
   int Scale() {

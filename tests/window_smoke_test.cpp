@@ -79,6 +79,32 @@ TEST_F(WindowSmokeTest, ClicksOnASliderASwitchAndAKeyTakeEffect) {
 }
 #endif
 
+// The host's keys, typed on the real keyboard: Ctrl+P plays the song under
+// the editor (its chip's writes go to song.opl.log, the program's driver
+// is not called), Ctrl+S keeps the edited song beside it; the title names
+// the song, marks the edit and says what was kept.
+TEST_F(WindowSmokeTest, TheHostKeysPlayAndKeepTheSongAndTheTitleSaysSo) {
+  EXPECT_NE(TitleOnceWith("DEMO.CMF").find("DEMO.CMF"), std::string::npos);
+  ClickAt(42, 17);  // the carrier Frequenz of instrument 1: 15
+  EXPECT_NE(TitleOnceWith("(edited)").find("DEMO.CMF (edited)"), std::string::npos);
+  Command("xdotool key ctrl+p");
+  size_t lines = 0;
+  for (int waited = 0; lines < 50 && waited < 10000; waited += 50) {
+    Pause(50);
+    auto log = ReadFileBytes(directory_ + "/song.opl.log");
+    lines = size_t(std::count(log.begin(), log.end(), '\n'));
+  }
+  EXPECT_GE(lines, 50u) << "the song plays";
+  Command("xdotool key ctrl+s");
+  EXPECT_NE(TitleOnceWith("kept as").find("kept as DEMO-1.CMF"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(directory_ + "/DEMO-1.CMF"));
+  auto calls = ReadFileBytes(directory_ + "/fmdrv.log");
+  EXPECT_EQ(std::string(calls.begin(), calls.end()).find(" play "), std::string::npos) << "the program played nothing";
+  ClickAt(600, 466);
+  ExpectNormalEnd();
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "/.data/klangformer/kept")) << "nothing left unkept";
+}
+
 #ifdef KLANGFORMER_CLOSE_WINDOW
 TEST_F(WindowSmokeTest, ClosingTheWindowEndsIt) {
   Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " " + window_);

@@ -260,7 +260,9 @@ void SdlHost::ShowTitle() {
   SongControls* song = CurrentSongControls();
   if (!window_ || WindowLost() || !song || song->title_version() == shown_title_version_) return;
   shown_title_version_ = song->title_version();
-  SDL_SetWindowTitle(window_, song->Title().c_str());
+  const std::string title = song->Title();
+  SDL_SetWindowTitle(window_, title.c_str());
+  SetUtf8WindowTitle(window_, title);
 }
 
 void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {

@@ -69,4 +69,21 @@ void WatchWindow(SDL_Window* window) {
 
 bool WindowLost() { return window_lost; }
 
+void SetUtf8WindowTitle(SDL_Window* window, const std::string& title) {
+#ifdef KLANGFORMER_HAVE_X11
+  if (window_lost) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+  XFlush(display);
+#else
+  (void)window;
+  (void)title;
+#endif
+}
+
 }  // namespace host

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace host {
 
 // Starts watching the window (nothing happens on other video drivers).
@@ -15,5 +17,9 @@ void WatchWindow(SDL_Window* window);
 // Neither the window nor the video driver may be touched any more: the
 // driver's end would put Xlib's fatal answer to errors back in place.
 bool WindowLost();
+// The window's title as today's window managers read it (_NET_WM_NAME in
+// UTF-8), which SDL leaves as the window was made with under X11; sent at
+// once, as the host may sleep until the next event.
+void SetUtf8WindowTitle(SDL_Window* window, const std::string& title);
 
 }  // namespace host
