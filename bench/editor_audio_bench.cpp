@@ -209,7 +209,8 @@ void PlayAndTime() {
   const double alone = CpuPercentOver(held_seconds);
   PressControlP();
   const double playing = CpuPercentOver(held_seconds);
-  std::printf("whole process, %d s each, dummy video and audio:\n", held_seconds);
+  std::printf("whole process, %d s each (%s, silent audio driver):\n", held_seconds,
+              std::getenv("DISPLAY") ? "window" : "dummy video");
   std::printf("  editor alone, waiting:             %.2f %% of a core\n", alone);
   std::printf("  editor with the song under it:     %.2f %% of a core\n", playing);
   std::fflush(stdout);
@@ -217,7 +218,9 @@ void PlayAndTime() {
 }
 
 void RunSongCase(const char* song) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // In a real window where there is a display: the idle figure beside it
+  // is a window's too.
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto host = std::make_unique<ProbedHost>(host::SdlHost::kDefaultAudioRestMs);
   the_host = host.get();

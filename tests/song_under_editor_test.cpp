@@ -402,4 +402,31 @@ TEST_F(MachineSongTitle, ItNamesTheSongMarksEditsAndShowsWhatWasWritten) {
   EXPECT_EQ(controls->Keep(), "nothing to keep: no instrument edited");
 }
 
+// The song plays as its file was read, whatever happens to the file
+// since; reading another song stops it.
+TEST_F(MachineSongTitle, ItPlaysTheFileAsReadAndStopsWhenAnotherSongIsRead) {
+  CmfFixture fixture;
+  fixture.instruments = {NumberedInstrument(0)};
+  // A note held for ten seconds at 96 ticks a second.
+  fixture.music = {0x00, 0x90, 60, 100, 0x87, 0x40, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+  const std::vector<uint8_t> song = BuildCmf(fixture);
+  WriteHostFile("A.CMF", std::string(song.begin(), song.end()));
+  WriteHostFile("B.CMF", std::string(song.begin(), song.end()));
+  player::EnableSongUnderEditor(std::filesystem::current_path().string() + "/kept");
+  host::SongControls* controls = host::CurrentSongControls();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->Play(), "no song to play");
+  song_buffer_allocated = false;
+  LoadSong("A.CMF");
+  std::filesystem::remove("A.CMF");
+  EXPECT_EQ(controls->Play(), "playing the song");
+  EXPECT_TRUE(controls->playing());
+  LoadSong("B.CMF");
+  EXPECT_FALSE(controls->playing()) << "stopped by the next song's read";
+  EXPECT_EQ(player::SongName(), "B.CMF");
+  EXPECT_EQ(controls->PlayOrStop(), "playing the song");
+  EXPECT_EQ(controls->PlayOrStop(), "song stopped");
+  EXPECT_FALSE(controls->playing());
+}
+
 }  // namespace
