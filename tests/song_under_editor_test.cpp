@@ -204,6 +204,25 @@ TEST_F(MachineSongUnderEditor, ItPlaysTheRenderOfTheSongWithTheSavedInstrument) 
     EXPECT_EQ(line.find("PlayMusic"), std::string::npos) << line;
 }
 
+// Once stopped, the song's notes ring out and its chip rests, however
+// many voices have sounded: from then on the output is silence, exactly,
+// as before it played.
+TEST_F(MachineSongUnderEditor, ItsSoundRestsAfterItStops) {
+  ProgramRun run = Run("song play\nwait 2000\nsong stop\nwait 2500\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<unsigned char> wav = ReadFileBytes(Path("cap/audio.wav"));
+  ASSERT_GT(wav.size(), 44u + 2 * 48000 * 4);
+  const size_t samples = (wav.size() - 44) / 2;
+  size_t sounding = 0;
+  for (size_t i = samples - 48000; i < samples; ++i)
+    if (wav[44 + 2 * i] != 0 || wav[45 + 2 * i] != 0) ++sounding;
+  EXPECT_EQ(sounding, 0u) << "of the last second's samples";
+  size_t played = 0;
+  for (size_t i = 0; i < 2 * 48000; ++i)
+    if (wav[44 + 2 * i] != 0 || wav[45 + 2 * i] != 0) ++played;
+  EXPECT_GT(played, 48000u) << "the song sounded first";
+}
+
 // An edit while the song plays reaches the instrument's next note: the
 // new carrier multiplier (15, register 20h + carrier) is written only
 // after the click, and then soon.

@@ -48,7 +48,7 @@ void OplChip::Generate(int16_t* samples, int frames) {
     // In OPL2 mode left and right are the same; the left side is the mono output.
     for (int i = 0; i < n; ++i) {
       samples[i] = stereo_[2 * i];
-      silent_run_ = std::abs(samples[i]) <= kSilenceLevel ? silent_run_ + 1 : 0;
+      silent_run_ = IsSilentSample(samples[i]) ? silent_run_ + 1 : 0;
     }
     samples += n;
     frames -= n;

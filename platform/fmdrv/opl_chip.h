@@ -18,6 +18,15 @@ using RegisterListener = std::function<void(uint64_t sample, uint16_t reg, uint8
 // A released voice fades to a last flicker of one or two steps: that much
 // counts as silence.
 constexpr int kSilenceLevel = 2;
+// An operator faded out still gives -1 in the negative half of its wave
+// (the chip's negative zero), so a chip whose voices have all died away
+// hums between 0 and -1 for each operator that sounded: down to -18 with
+// all 18, never above 0. That residue is silence too.
+constexpr int kFadedOperatorResidue = 18;
+// True for a sample that is silence by the two rules above.
+constexpr bool IsSilentSample(int sample) {
+  return sample <= kSilenceLevel && sample >= -kSilenceLevel - kFadedOperatorResidue;
+}
 
 class OplChip {
  public:
@@ -42,8 +51,8 @@ class OplChip {
   // Off: Generate gives silence and only moves the clock (register logs
   // and note checks need the writes, not the sound).
   void set_sounding(bool on) { sounding_ = on; }
-  // At rest: nothing keyed on and a tenth of a second of silence (no
-  // sample beyond kSilenceLevel) since the last write. The core is then not
+  // At rest: nothing keyed on and a tenth of a second of silence (every
+  // sample IsSilentSample) since the last write. The core is then not
   // run and gives exact zeros (a waiting editor costs no processor time);
   // the next write wakes it. This is the one rule for when the sound has
   // died away: the driver's Resting and through it the hosts and the
