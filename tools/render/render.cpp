@@ -1,8 +1,10 @@
 // klangformer-render: plays a CMF song (or one instrument's note, as the
 // editor sounds it) through the resident FM driver with the editor's own
 // driver calls and writes what the chip sounds as a 16-bit mono WAV, block
-// by block, as fast as the emulation runs.
+// by block, as fast as the emulation runs. Past the end of the music the
+// notes ring out until the chip rests, so that no render ends in a click.
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@
 #include "driver/fm_driver_access.h"
 #include "klangformer_version.h"
 #include "platform/fmdrv/capture_log.h"
+#include "platform/fmdrv/driver_interface.h"
 #include "platform/fmdrv/residency.h"
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/layout.h"
@@ -36,7 +39,8 @@ constexpr const char* kUsage =
     "                     format klangformer-bank lists (INDEX 1-based, NAME any case); repeatable\n"
     "  --instrument N --note K\n"
     "                     only instrument N's note K (0-127), as the editor's keyboard sounds it\n"
-    "  --seconds S        at most S seconds (default 600; a note: until it has faded, at most 10)\n"
+    "  --seconds S        at most S seconds in all (default 600; a note: 10); after the music\n"
+    "                     the sound rings out until it has died away, at most 10 s more\n"
     "  --rate R           samples per second, 8000 to 192000 (default 48000)\n"
     "  --opl-log FILE     every register write of the chip, one per line\n"
     "  --help, --version  this text, or the version\n";
@@ -48,6 +52,7 @@ constexpr uint16_t kSongSegment = machine::kFirstFreeSegment;
 constexpr int kBlockFrames = 4096;
 constexpr double kSongSeconds = 600;
 constexpr double kNoteSeconds = 10;
+constexpr double kRingOutSeconds = 10;
 constexpr double kMostSeconds = 3600;
 
 struct Replacement {
@@ -152,8 +157,26 @@ void PlaceSong(const SongFile& song, const Options& o) {
   }
 }
 
-// Whether there is more to render: the song plays on; a note also fades.
-bool GoesOn(fmdrv::ResidentDriver& driver, bool note) { return note ? !driver.Resting() : driver.playing(); }
+// Output samples from the start of play to the timer tick at which the
+// music ended: the ticks at the clock the program set (within one period,
+// as the timer's phase at the start is free).
+uint64_t MusicFrames(fmdrv::ResidentDriver& driver, long rate) {
+  return (driver.ticks_since_play() * driver.divisor() * uint64_t(rate) + fmdrv::kTimerClock - 1) / fmdrv::kTimerClock;
+}
+
+// What the line printed at the end says after the length. The ring-out is
+// told as the difference of the two figures shown, so that they add up.
+std::string HowItEnded(bool playing, bool resting, bool limit_reached, double music_seconds, double total_seconds) {
+  if (playing) return " (time limit reached)";
+  const auto tenths = [](double seconds) { return std::round(seconds * 10) / 10; };
+  char text[160];
+  std::snprintf(text, sizeof text, " (music %.1f s, ring-out %.1f s%s)", tenths(music_seconds),
+                tenths(total_seconds) - tenths(music_seconds),
+                resting         ? ""
+                : limit_reached ? "; time limit reached before the sound died away"
+                                : "; the sound had not died away after 10 s");
+  return text;
+}
 
 // Seconds of music, found by running the sequencer on a silent chip (the
 // chip's sound is what takes the time). Only the progress bar needs it.
@@ -214,7 +237,6 @@ int main(int argc, char** argv) {
   PlaceSong(song, o);
   const uint64_t limit = uint64_t(o.seconds * double(o.rate));
   if (uint64_t(limit) * 2 > tools::kMaxWavDataBytes) Fail("--seconds: too long for one WAV file at this rate");
-  const bool note = o.audition_instrument != 0;
   tools::ProgressBar progress(tools::ProgressBar::Wanted() ? MeasureSeconds(o, limit) : 0);
 
   fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, int(o.rate));
@@ -232,15 +254,29 @@ int main(int argc, char** argv) {
   InitFmDriver();
   PlayMusic(HugePointer{kSongSegment, 0});
 
+  // The music plays to its end; then its notes ring out until the chip
+  // rests (the driver's one rule for silence), for at most kRingOutSeconds.
   tools::WavStream stream(wav, int(o.rate));
   std::vector<int16_t> block(kBlockFrames);
-  while (GoesOn(driver, note) && stream.frames() < limit) {
-    const int n = int(std::min<uint64_t>(kBlockFrames, limit - stream.frames()));
+  const uint64_t most_ring_out = uint64_t(kRingOutSeconds * double(o.rate));
+  uint64_t end = limit;
+  bool music_ended = false;
+  while (stream.frames() < end) {
+    if (!music_ended && !driver.playing()) {
+      music_ended = true;
+      end = std::min(limit, std::min(stream.frames(), MusicFrames(driver, o.rate)) + most_ring_out);
+    }
+    if (music_ended && driver.Resting()) break;
+    const int n = int(std::min<uint64_t>(kBlockFrames, end - stream.frames()));
     driver.Render(block.data(), n);
     stream.Append(block.data(), n);
     progress.Show(double(stream.frames()) / double(o.rate));
   }
-  const bool cut = driver.playing();
+  const bool playing = driver.playing();
+  const double music_seconds =
+      double(std::min(stream.frames(), playing ? stream.frames() : MusicFrames(driver, o.rate))) / double(o.rate);
+  const bool limit_reached = stream.frames() >= limit;
+  const bool resting = driver.Resting();
   stream.Finish();
   // Both complete before either replaces its target.
   if (std::string error = wav.Complete(); !error.empty()) Fail(error);
@@ -250,7 +286,8 @@ int main(int argc, char** argv) {
   if (std::string error = wav.Commit(); !error.empty()) Fail(error);
   if (logging)
     if (std::string error = log.Commit(); !error.empty()) Fail(error);
-  std::printf("%s: %.1f s rendered%s\n", o.song.c_str(), double(stream.frames()) / double(o.rate),
-              cut ? " (time limit reached)" : "");
+  const double seconds = double(stream.frames()) / double(o.rate);
+  std::printf("%s: %.1f s rendered%s\n", o.song.c_str(), seconds,
+              HowItEnded(playing, resting, limit_reached, music_seconds, seconds).c_str());
   return 0;
 }
