@@ -24,10 +24,12 @@
 #include "tools/bank/instrument_choice.h"
 #include "tools/bank/song_instruments.h"
 #include "tools/common/input_file.h"
+#include "tools/common/music_end.h"
 #include "tools/common/numbers.h"
 #include "tools/common/progress_bar.h"
 #include "tools/common/safe_output.h"
 #include "tools/common/standard_output.h"
+#include "tools/common/terminal_text.h"
 #include "tools/common/wav_stream.h"
 
 namespace {
@@ -70,14 +72,20 @@ struct Options {
   long rate = 48000;
 };
 
+// Every message may hold a file name, whose bytes reach the terminal only
+// as TerminalText.
 [[noreturn]] void Fail(const std::string& message) {
   tools::DiscardOpenOutputs();
-  std::fprintf(stderr, "klangformer-render: %s\n", message.c_str());
+  std::fprintf(stderr, "klangformer-render: %s\n", tools::TerminalText(message).c_str());
   std::exit(1);
 }
 
+void Warn(const std::string& message) {
+  std::fprintf(stderr, "klangformer-render: warning: %s\n", tools::TerminalText(message).c_str());
+}
+
 [[noreturn]] void UsageError(const std::string& message) {
-  std::fprintf(stderr, "klangformer-render: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "klangformer-render: %s\n%s", tools::TerminalText(message).c_str(), kUsage);
   std::exit(2);
 }
 
@@ -107,6 +115,7 @@ Options ParseOptions(int argc, char** argv) {
     if (i + 1 >= argc) UsageError(arg + " needs a value");
     const std::string value = argv[++i];
     if (arg == "--opl-log") {
+      if (value.empty()) UsageError("--opl-log: the output file name is empty");
       o.opl_log = value;
     } else if (arg == "--seconds") {
       if (!tools::ParseDecimal(value, 0, kMostSeconds, o.seconds) || o.seconds <= 0)
@@ -123,6 +132,10 @@ Options ParseOptions(int argc, char** argv) {
       r.source = value.substr(equals + 1);
       std::string selector;
       SplitChoice(r.source, r.file, selector);
+      for (const Replacement& earlier : o.with)
+        if (earlier.instrument == r.instrument)
+          Warn("--with " + value + " replaces --with " + std::to_string(earlier.instrument) + "=" + earlier.source +
+               " (one sound an instrument)");
       o.with.push_back(r);
     } else if (arg == "--instrument") {
       if (!tools::ParseInteger(value, 1, kMaxInstruments, o.audition_instrument))
@@ -219,6 +232,8 @@ int main(int argc, char** argv) {
   if (std::string error = tools::ReadInputFile(o.song, room, bytes); !error.empty()) Fail(error);
   SongFile song;
   if (std::string error = ReadSongFile(std::move(bytes), song); !error.empty()) Fail(o.song + ": " + error);
+  if (!o.audition_instrument)
+    if (std::string warning = tools::MusicEndWarning(song); !warning.empty()) Warn(o.song + ": " + warning);
 
   for (const Replacement& r : o.with) {
     InstrumentChoice choice;
@@ -226,8 +241,7 @@ int main(int argc, char** argv) {
     if (r.instrument > song.instrument_count)
       Fail("--with " + std::to_string(r.instrument) + ": " + o.song + " has " + std::to_string(song.instrument_count) +
            " instruments");
-    for (const std::string& warning : SongImportWarnings(choice))
-      std::fprintf(stderr, "klangformer-render: warning: %s\n", warning.c_str());
+    for (const std::string& warning : SongImportWarnings(choice)) Warn(warning);
     TakeInstrumentRecord(song, int(r.instrument - 1), choice.instrument.record);
   }
   if (o.audition_instrument > song.instrument_count)
@@ -287,7 +301,7 @@ int main(int argc, char** argv) {
   if (logging)
     if (std::string error = log.Commit(); !error.empty()) Fail(error);
   const double seconds = double(stream.frames()) / double(o.rate);
-  std::printf("%s: %.1f s rendered%s\n", o.song.c_str(), seconds,
+  std::printf("%s: %.1f s rendered%s\n", tools::TerminalText(o.song).c_str(), seconds,
               HowItEnded(playing, resting, limit_reached, music_seconds, seconds).c_str());
   return 0;
 }
