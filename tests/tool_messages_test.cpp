@@ -192,8 +192,9 @@ TEST_F(ToolMessagesTest, InPlaceOnAReadOnlyFileSystemSaysSo) {
   fs::create_directory(Path("ro"));
   const std::string command =
       "mount -t tmpfs none ro && cp SONG.CMF ro/ && mount -o remount,ro ro && exec \"$0\" \"$@\"";
-  if (RunBinary("/usr/bin/unshare", {"-rm", "true"}, directory_, {}).exit_code != 0)
-    GTEST_SKIP() << "no mount namespace to be had";
+  const std::vector<std::string> probe = {"-rm", "/bin/sh", "-c", "mount -t tmpfs none ro && mount -o remount,ro ro"};
+  if (!fs::exists("/usr/bin/unshare") || RunBinary("/usr/bin/unshare", probe, directory_, {}).exit_code != 0)
+    GTEST_SKIP() << "no mount namespace with a file system of its own to be had";
   std::vector<std::string> arguments = {"-rm",    "/bin/sh",     "-c", command,    KLANGFORMER_BANK,
                                         "import", "ro/SONG.CMF", "1",  "GOOD.sbi", "--in-place"};
   ProgramRun run = RunBinary("/usr/bin/unshare", arguments, directory_, {});
