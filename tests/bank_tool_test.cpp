@@ -185,17 +185,23 @@ TEST_F(ToolBankTest, InPlaceThroughALinkReplacesTheSongWhereItLies) {
   EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 4);
 }
 
-TEST_F(ToolBankTest, TheJsonListingOfAnyFileNameIsValidUtf8) {
+// A name that is not UTF-8 is given as the Latin-1 reading of its bytes,
+// flagged, so that distinct names stay distinct and their bytes can be had
+// back.
+TEST_F(ToolBankTest, TheJsonListingOfAnyFileNameIsValidUtf8AndKeepsItsBytes) {
   struct Name {
     std::string file, json;
   };
+  const std::string latin1 = ", \"file_latin1\": true";
   const Name names[] = {
-      {"\xFF\xFE.cmf", "\"\\ufffd\\ufffd.cmf\""},
-      {"caf\xC3\xA9.cmf", "\"caf\xC3\xA9.cmf\""},
-      {"\xED\xA0\x80.cmf", "\"\\ufffd\\ufffd\\ufffd.cmf\""},  // a surrogate is no character
-      {"\xC0\xAF.cmf", "\"\\ufffd\\ufffd.cmf\""},             // nor an overlong '/'
-      {"\xE2\x82.cmf", "\"\\ufffd\\ufffd.cmf\""},             // a sequence cut short
-      {"a\"b\\c\x01.cmf", "\"a\\\"b\\\\c\\u0001.cmf\""},
+      {"\xFF\xFE.cmf", "\"\xC3\xBF\xC3\xBE.cmf\"" + latin1},
+      {"\xFE\xFF.cmf", "\"\xC3\xBE\xC3\xBF.cmf\"" + latin1},
+      {"caf\xC3\xA9.cmf", "\"caf\xC3\xA9.cmf\", \"instrument_count\""},
+      {"caf\xE9.cmf", "\"caf\xC3\xA9.cmf\"" + latin1},                    // the same name in Latin-1
+      {"\xED\xA0\x80.cmf", "\"\xC3\xAD\xC2\xA0\xC2\x80.cmf\"" + latin1},  // a surrogate is no character
+      {"\xC0\xAF.cmf", "\"\xC3\x80\xC2\xAF.cmf\"" + latin1},              // nor an overlong '/'
+      {"\xE2\x82.cmf", "\"\xC3\xA2\xC2\x82.cmf\"" + latin1},              // a sequence cut short
+      {"a\"b\\c\x01.cmf", "\"a\\\"b\\\\c\\u0001.cmf\", \"instrument_count\""},
   };
   for (const Name& name : names) {
     WriteSong(name.file, 1);

@@ -203,6 +203,81 @@ TEST_F(ToolRenderTest, TheAuditionRenderMatchesTheEditorsOwnNote) {
   }
 }
 
+// The samples of a 16-bit mono WAV written by the tool.
+std::vector<int16_t> Samples(const std::vector<unsigned char>& wav) {
+  std::vector<int16_t> samples;
+  for (size_t i = 44; i + 1 < wav.size(); i += 2) samples.push_back(int16_t(wav[i] | wav[i + 1] << 8));
+  return samples;
+}
+
+int Peak(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  int peak = 0;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i) peak = std::max(peak, std::abs(int(samples[i])));
+  return peak;
+}
+
+// One second of a sine note on a loud carrier (no modulation) that is still
+// held when the music ends; carrier_release is its release rate (0: the
+// note never fades after its key-off).
+std::vector<uint8_t> HeldNoteSong(uint8_t carrier_release) {
+  CmfFixture f;
+  f.instruments = {{0x21, 0x21, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, uint8_t(carrier_release), 0, 0, 0, 0, 0, 0, 0, 0}};
+  f.music = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x45, 0x7F, 0x60, 0xFF, 0x2F, 0x00};
+  return BuildCmf(f);
+}
+
+TEST_F(ToolRenderTest, ASongEndingOnAHeldNoteRingsOutToSilence) {
+  constexpr int kRate = 8000;
+  WriteFileBytes(directory_ + "/HELD.CMF", Bytes(HeldNoteSong(0x04)));
+  ProgramRun run = Render({"HELD.CMF", "held.wav", "--rate", std::to_string(kRate)});
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const auto samples = Samples(ReadFileBytes(directory_ + "/held.wav"));
+  EXPECT_GT(Peak(samples, kRate * 9 / 10, kRate), 2000) << "the note sounds up to the end of the music";
+  ASSERT_GT(samples.size(), size_t(kRate + kRate / 10)) << "the render goes on past the music";
+  EXPECT_LT(samples.size(), size_t(kRate * 11)) << "it stops once the sound has died away";
+  EXPECT_LE(Peak(samples, samples.size() - kRate / 10, samples.size()), 2)
+      << "the last tenth of a second is silent (the chip's silence level)";
+  const double seconds = double(samples.size()) / kRate;
+  char line[120];
+  std::snprintf(line, sizeof line, "HELD.CMF: %.1f s rendered (music 1.0 s, ring-out %.1f s)\n", seconds,
+                seconds - 1.0);
+  EXPECT_EQ(run.output, line);
+}
+
+TEST_F(ToolRenderTest, TheRingOutEndsAtTheTimeLimitOrTenSecondsAfterTheMusic) {
+  constexpr int kRate = 8000;
+  WriteFileBytes(directory_ + "/HELD.CMF", Bytes(HeldNoteSong(0x04)));
+  WriteFileBytes(directory_ + "/ENDLESS.CMF", Bytes(HeldNoteSong(0x00)));
+  struct Case {
+    const char* song;
+    const char* seconds;  // nullptr: the default
+    size_t frames;        // of the WAV, within a timer tick when not exact
+    bool exact;
+    const char* ending;
+  } cases[] = {
+      {"HELD.CMF", "0.5", kRate / 2, true, "HELD.CMF: 0.5 s rendered (time limit reached)\n"},
+      {"HELD.CMF", "1.2", kRate * 12 / 10, true,
+       "HELD.CMF: 1.2 s rendered (music 1.0 s, ring-out 0.2 s; time limit reached before the sound died away)\n"},
+      {"ENDLESS.CMF", nullptr, kRate * 11, false,
+       "ENDLESS.CMF: 11.0 s rendered (music 1.0 s, ring-out 10.0 s; the sound had not died away after 10 s)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.song) + " " + (c.seconds ? c.seconds : "default"));
+    std::vector<std::string> arguments{c.song, "out.wav", "--rate", std::to_string(kRate)};
+    if (c.seconds) arguments.insert(arguments.end(), {"--seconds", c.seconds});
+    ProgramRun run = Render(arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.output, c.ending);
+    const auto wav = ReadFileBytes(directory_ + "/out.wav");
+    const size_t frames = Samples(wav).size();
+    if (c.exact)
+      EXPECT_EQ(frames, c.frames);
+    else
+      EXPECT_NEAR(double(frames), double(c.frames), kRate / 96.0 + 1);
+    EXPECT_EQ(Le32(wav, 40), 2 * frames) << "the header holds what was rendered";
+  }
+}
+
 TEST_F(ToolRenderTest, MusicThatNeverEndsStopsAtTheDefaultLimit) {
   CmfFixture f;
   f.instruments = {NumberedInstrument(0)};

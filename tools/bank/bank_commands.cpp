@@ -20,27 +20,36 @@
 #include "tools/bank/song_instruments.h"
 #include "tools/bank/song_listing.h"
 #include "tools/common/input_file.h"
+#include "tools/common/music_end.h"
 #include "tools/common/numbers.h"
 #include "tools/common/safe_output.h"
 #include "tools/common/standard_output.h"
+#include "tools/common/terminal_text.h"
 
 namespace {
 
 // A CMF song is far smaller; anything larger is not one.
 constexpr size_t kMostSongBytes = 1 << 20;
 
+// Every message may hold a file name, whose bytes reach the terminal only
+// as TerminalText.
 int Failure(const std::string& message) {
   tools::DiscardOpenOutputs();
-  std::fprintf(stderr, "klangformer-bank: %s\n", message.c_str());
+  std::fprintf(stderr, "klangformer-bank: %s\n", tools::TerminalText(message).c_str());
   return 1;
 }
 
-void Warn(const std::string& message) { std::fprintf(stderr, "klangformer-bank: warning: %s\n", message.c_str()); }
+void Warn(const std::string& message) {
+  std::fprintf(stderr, "klangformer-bank: warning: %s\n", tools::TerminalText(message).c_str());
+}
 
 int UsageError(const std::string& message, const char* usage) {
-  std::fprintf(stderr, "klangformer-bank: %s\nusage: klangformer-bank %s", message.c_str(), usage);
+  std::fprintf(stderr, "klangformer-bank: %s\nusage: klangformer-bank %s", tools::TerminalText(message).c_str(), usage);
   return 2;
 }
+
+// The line that says what was written, its names made safe.
+void Say(const std::string& text) { std::printf("%s\n", tools::TerminalText(text).c_str()); }
 
 bool WantsHelp(const Arguments& arguments, const char* usage) {
   for (const std::string& a : arguments)
@@ -133,14 +142,20 @@ int ListCommand(const Arguments& arguments) {
   const bool json = Given(given, "--json");
   const BankFormat* format = nullptr;
   InstrumentBank bank;
-  if (std::string error = ReadBankFile(path, format, bank); !error.empty()) return Failure(error);
+  // A file read as a song and refused breaks a rule of the tools, which
+  // are stricter than the editor's loader: the editor may open it all the
+  // same.
+  const char* const kSongRule = "; refused by the tools' rule for songs (the editor may still open it)";
+  if (std::string error = ReadBankFile(path, format, bank); !error.empty())
+    return Failure(error + (format == &kCmfFormat ? kSongRule : ""));
   std::string text;
   if (format == &kCmfFormat) {
     SongFile song;
-    if (std::string error = LoadSongFile(path, song); !error.empty()) return Failure(error);
-    text = json ? ListingJson(path, song) : ListingText(path, song);
+    if (std::string error = LoadSongFile(path, song); !error.empty()) return Failure(error + kSongRule);
+    if (std::string warning = tools::MusicEndWarning(song); !warning.empty()) Warn(path + ": " + warning);
+    text = json ? ListingJson(path, song) : ListingText(tools::TerminalText(path), song);
   } else {
-    text = json ? BankListingJson(path, *format, bank) : BankListingText(path, *format, bank);
+    text = json ? BankListingJson(path, *format, bank) : BankListingText(tools::TerminalText(path), *format, bank);
   }
   if (std::string error = tools::WriteStandardOutput(text); !error.empty()) return Failure(error);
   return 0;
@@ -156,12 +171,21 @@ int ExtractCommand(const Arguments& arguments) {
   if (positional.size() != 2) return UsageError("a song and a folder are needed", kExtractUsage);
   const std::string& song_path = positional[0];
   const std::string& folder = positional[1];
+  if (folder.empty()) return UsageError("the folder name is empty", kExtractUsage);
   SongFile song;
   if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
-  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return Failure(folder + ": " + std::strerror(errno));
+  const bool made = mkdir(folder.c_str(), 0777) == 0;
+  if (!made && errno != EEXIST) return Failure(folder + ": " + std::strerror(errno));
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return Failure(folder + ": " + std::strerror(ENOTDIR));
+  // A folder made for files that were then not written goes again (the
+  // temporary files are gone by then; anything else in it keeps it).
+  const auto fail = [&](const std::string& message) {
+    const int code = Failure(message);
+    if (made) rmdir(folder.c_str());
+    return code;
+  };
 
   // Every file is opened before any is written: one that may not be
   // replaced stops the whole extract with nothing written.
@@ -171,7 +195,7 @@ int ExtractCommand(const Arguments& arguments) {
     outputs.push_back(std::make_unique<tools::SafeOutput>());
     const std::string target = folder + "/" + InstrumentFileName(i);
     if (std::string error = outputs.back()->Open(target, {song_path}, Given(given, "--force")); !error.empty())
-      return Failure(error);
+      return fail(error);
     // Plain names, as every other reader of SBI files reads the field.
     std::vector<uint8_t> sbi;
     std::vector<std::string> lost;
@@ -179,10 +203,10 @@ int ExtractCommand(const Arguments& arguments) {
     outputs.back()->Write(sbi);
   }
   for (auto& output : outputs)
-    if (std::string error = output->Complete(); !error.empty()) return Failure(error);
+    if (std::string error = output->Complete(); !error.empty()) return fail(error);
   for (auto& output : outputs)
     if (std::string error = output->Commit(); !error.empty()) return Failure(error);
-  std::printf("%s: %u instruments written to %s\n", song_path.c_str(), song.instrument_count, folder.c_str());
+  Say(song_path + ": " + std::to_string(song.instrument_count) + " instruments written to " + folder);
   return 0;
 }
 
@@ -199,10 +223,10 @@ int ExportCommand(const Arguments& arguments) {
     return Failure(error);
   SongFile song;
   if (std::string error = LoadSongFile(positional[0], song); !error.empty()) return Failure(error);
+  if (std::string warning = tools::MusicEndWarning(song); !warning.empty()) Warn(positional[0] + ": " + warning);
   output.Write(MakeIbkBank(song));
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
-  std::printf("%s: %u instruments written to %s\n", positional[0].c_str(), song.instrument_count,
-              positional[1].c_str());
+  Say(positional[0] + ": " + std::to_string(song.instrument_count) + " instruments written to " + positional[1]);
   return 0;
 }
 
@@ -216,6 +240,7 @@ int ImportCommand(const Arguments& arguments) {
     if (a == "-o" || a == "--output") {
       if (i + 1 >= arguments.size()) return UsageError(a + " needs a file", kImportUsage);
       out_path = arguments[++i];
+      if (out_path.empty()) return UsageError(a + ": the output file name is empty", kImportUsage);
     } else if (a == "--in-place") {
       in_place = true;
     } else if (a == "--force") {
@@ -261,8 +286,7 @@ int ImportCommand(const Arguments& arguments) {
   output.Write(song.bytes);
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
   for (const std::string& warning : SongImportWarnings(choice)) Warn(warning);
-  std::printf("%s: instrument %ld taken from %s\n", in_place ? song_path.c_str() : out_path.c_str(), number,
-              choice.label.c_str());
+  Say((in_place ? song_path : out_path) + ": instrument " + std::to_string(number) + " taken from " + choice.label);
   return 0;
 }
 
@@ -286,6 +310,7 @@ int ConvertCommand(const Arguments& arguments) {
   }
   if (positional.size() != 2) return UsageError("an input and an output file are needed", kConvertUsage);
   const std::string& out_path = positional[1];
+  if (out_path.empty()) return UsageError("the output file name is empty", kConvertUsage);
   const BankFormat* out_format = to.empty() ? BankFormatForOutput(out_path) : BankFormatNamed(to);
   if (!out_format || !out_format->write)
     return UsageError(
@@ -317,7 +342,7 @@ int ConvertCommand(const Arguments& arguments) {
   for (const std::string& line : lost) Warn(out_path + ": " + line);
   size_t used = 0;
   for (const BankInstrument& instrument : instruments) used += instrument.empty ? 0 : 1;
-  std::printf("%s: %zu instruments written to %s (%s)\n", in_path.c_str(), used, out_path.c_str(),
-              out_format->description);
+  Say(in_path + ": " + std::to_string(used) + " instruments written to " + out_path + " (" + out_format->description +
+      ")");
   return 0;
 }

@@ -49,15 +49,15 @@ std::string BankListingText(const std::string& file_name, const BankFormat& form
 }
 
 std::string BankListingJson(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank) {
-  std::string text = "{\"file\": " + JsonString(file_name) + ", \"format\": " + JsonString(format.name) +
+  std::string text = "{" + tools::JsonNameMembers("file", file_name) + ", \"format\": " + JsonString(format.name) +
                      ", \"description\": " + JsonString(format.description) +
                      ", \"bytes_48_49\": " + JsonString(format.bytes_48_49) +
                      ", \"instrument_count\": " + std::to_string(bank.instruments.size()) +
                      ", \"notes\": " + JsonList(bank.notes) + ", \"instruments\": [";
   for (size_t i = 0; i < bank.instruments.size(); ++i) {
     const BankInstrument& instrument = bank.instruments[i];
-    text += std::string(i ? ",\n  " : "\n  ") + "{\"number\": " + std::to_string(i + 1) +
-            ", \"name\": " + JsonString(instrument.name) + ", \"empty\": " + (instrument.empty ? "true" : "false") +
+    text += std::string(i ? ",\n  " : "\n  ") + "{\"number\": " + std::to_string(i + 1) + ", " +
+            tools::JsonNameMembers("name", instrument.name) + ", \"empty\": " + (instrument.empty ? "true" : "false") +
             ", \"drum\": " + (instrument.drum ? "true" : "false") +
             ", \"drum_key\": " + (instrument.drum_key >= 0 ? std::to_string(instrument.drum_key) : "null") + ", " +
             RecordJson(instrument.record.data()) + ", \"beyond_record\": " + JsonList(instrument.beyond_record) + "}";

@@ -9,6 +9,7 @@
 #include "klangformer_version.h"
 #include "tools/bank/bank_commands.h"
 #include "tools/common/standard_output.h"
+#include "tools/common/terminal_text.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   if (command == "export") return ExportCommand(arguments);
   if (command == "import") return ImportCommand(arguments);
   if (command == "convert") return ConvertCommand(arguments);
-  std::fprintf(stderr, "klangformer-bank: unknown %s %s\n%s", command[0] == '-' ? "option" : "command", command.c_str(),
-               kUsage);
+  std::fprintf(stderr, "klangformer-bank: unknown %s %s\n%s", command[0] == '-' ? "option" : "command",
+               tools::TerminalText(command).c_str(), kUsage);
   return 2;
 }

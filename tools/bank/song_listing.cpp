@@ -63,12 +63,12 @@ std::string RecordJson(const uint8_t* r) {
 }
 
 std::string ListingText(const std::string& file_name, const SongFile& song) {
-  char header[256];
+  // The name first, whatever its length; the rest of the line is short.
+  char header[160];
   std::snprintf(header, sizeof header,
-                "%s: %u instruments, clock %u ticks per second, instruments at offset %04Xh, music at offset %04Xh\n",
-                file_name.c_str(), song.instrument_count, song.ticks_per_second, song.instrument_offset,
-                song.music_offset);
-  std::string text = header;
+                ": %u instruments, clock %u ticks per second, instruments at offset %04Xh, music at offset %04Xh\n",
+                song.instrument_count, song.ticks_per_second, song.instrument_offset, song.music_offset);
+  std::string text = file_name + header;
   for (int i = 0; i < song.instrument_count; ++i) {
     const uint8_t* r = Record(song, i);
     text += "instrument " + std::to_string(i + 1) + ": " + RecordHex(r) + "\n" + RecordText(r);
@@ -77,7 +77,7 @@ std::string ListingText(const std::string& file_name, const SongFile& song) {
 }
 
 std::string ListingJson(const std::string& file_name, const SongFile& song) {
-  std::string text = "{\"file\": " + tools::JsonString(file_name) +
+  std::string text = "{" + tools::JsonNameMembers("file", file_name) +
                      ", \"instrument_count\": " + std::to_string(song.instrument_count) +
                      ", \"ticks_per_second\": " + std::to_string(song.ticks_per_second) +
                      ", \"instrument_offset\": " + std::to_string(song.instrument_offset) +

@@ -24,7 +24,8 @@ std::string ReadInputFile(const std::string& path, size_t max_bytes, std::vector
   else if (!S_ISREG(info.st_mode))
     error = path + ": not a regular file";
   else if (size_t(info.st_size) > max_bytes)
-    error = path + ": " + std::to_string(info.st_size) + " bytes, more than " + std::to_string(max_bytes);
+    error = path + ": " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(max_bytes) +
+            " bytes this tool reads";
   if (error.empty()) {
     bytes.assign(size_t(info.st_size), 0);
     size_t done = 0;

@@ -4,37 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/common/utf8.h"
+
 namespace tools {
-namespace {
-
-// The length of the well-formed UTF-8 sequence at text[at], or 0: no
-// overlong forms, no surrogates, nothing above U+10FFFF.
-size_t Utf8SequenceLength(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
-  const unsigned lead = byte(0);
-  size_t length = 0;
-  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  return length;
-}
-
-}  // namespace
 
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
@@ -59,6 +31,24 @@ std::string JsonString(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+std::string JsonNameMembers(const std::string& key, const std::string& name) {
+  const std::string member = "\"" + key + "\": ";
+  if (IsUtf8(name)) return member + JsonString(name);
+  // Each byte as the character of its Latin-1 reading, U+0000 to U+00FF:
+  // valid UTF-8 again, and turned back into the same bytes by whoever
+  // reads the flag.
+  std::string latin1;
+  for (unsigned char c : name) {
+    if (c < 0x80) {
+      latin1 += char(c);
+    } else {
+      latin1 += char(0xC0 | c >> 6);
+      latin1 += char(0x80 | (c & 0x3F));
+    }
+  }
+  return member + JsonString(latin1) + ", \"" + key + "_latin1\": true";
 }
 
 }  // namespace tools

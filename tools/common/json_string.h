@@ -10,4 +10,10 @@ namespace tools {
 // of a well-formed UTF-8 sequence becomes U+FFFD, the replacement character.
 std::string JsonString(const std::string& text);
 
+// A name as JSON members: "key": "name" when its bytes are UTF-8; else
+// every byte as U+00XX (its Latin-1 reading) and "key_latin1": true, so
+// that names of distinct bytes stay distinct and their bytes can be had
+// back.
+std::string JsonNameMembers(const std::string& key, const std::string& name);
+
 }  // namespace tools

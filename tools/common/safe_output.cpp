@@ -146,6 +146,7 @@ SafeOutput::~SafeOutput() { Discard(); }
 
 std::string SafeOutput::Open(const std::string& target, const std::vector<std::string>& inputs, bool replace) {
   target_ = target;
+  if (target.empty()) return "the output file name is empty";
   for (const std::string& input : inputs)
     if (SameFile(target, input)) return target + ": is also an input; refusing to write over it";
   struct stat existing {};
@@ -155,8 +156,8 @@ std::string SafeOutput::Open(const std::string& target, const std::vector<std::s
     if (!S_ISREG(existing.st_mode)) return target + ": not a regular file";
     // A rename would replace even a read-only file; its write bits say
     // that it is not to be replaced (root passes access() for any file).
-    if (access(target.c_str(), W_OK) != 0 || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      return Reason(target, EACCES);
+    if (access(target.c_str(), W_OK) != 0) return Reason(target, errno);  // EROFS on a read-only file system
+    if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Reason(target, EACCES);
   } else if (errno != ENOENT) {
     return Reason(target, errno);
   }
@@ -165,6 +166,8 @@ std::string SafeOutput::Open(const std::string& target, const std::vector<std::s
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.empty()) return Reason(target, EISDIR);
   std::string pattern = folder + "/" + TemporaryName(folder, base);
+  // A signal between making the file and listing it would leave it behind.
+  SignalsHeld held;
   const int fd = mkstemp(pattern.data());
   if (fd < 0) return Reason(target, errno);
   // mkstemp makes the file 0600; a new output gets the usual mode.

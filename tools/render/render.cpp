@@ -1,8 +1,10 @@
 // klangformer-render: plays a CMF song (or one instrument's note, as the
 // editor sounds it) through the resident FM driver with the editor's own
 // driver calls and writes what the chip sounds as a 16-bit mono WAV, block
-// by block, as fast as the emulation runs.
+// by block, as fast as the emulation runs. Past the end of the music the
+// notes ring out until the chip rests, so that no render ends in a click.
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@
 #include "driver/fm_driver_access.h"
 #include "klangformer_version.h"
 #include "platform/fmdrv/capture_log.h"
+#include "platform/fmdrv/driver_interface.h"
 #include "platform/fmdrv/residency.h"
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/layout.h"
@@ -21,10 +24,12 @@
 #include "tools/bank/instrument_choice.h"
 #include "tools/bank/song_instruments.h"
 #include "tools/common/input_file.h"
+#include "tools/common/music_end.h"
 #include "tools/common/numbers.h"
 #include "tools/common/progress_bar.h"
 #include "tools/common/safe_output.h"
 #include "tools/common/standard_output.h"
+#include "tools/common/terminal_text.h"
 #include "tools/common/wav_stream.h"
 
 namespace {
@@ -36,7 +41,8 @@ constexpr const char* kUsage =
     "                     format klangformer-bank lists (INDEX 1-based, NAME any case); repeatable\n"
     "  --instrument N --note K\n"
     "                     only instrument N's note K (0-127), as the editor's keyboard sounds it\n"
-    "  --seconds S        at most S seconds (default 600; a note: until it has faded, at most 10)\n"
+    "  --seconds S        at most S seconds in all (default 600; a note: 10); after the music\n"
+    "                     the sound rings out until it has died away, at most 10 s more\n"
     "  --rate R           samples per second, 8000 to 192000 (default 48000)\n"
     "  --opl-log FILE     every register write of the chip, one per line\n"
     "  --help, --version  this text, or the version\n";
@@ -48,6 +54,7 @@ constexpr uint16_t kSongSegment = machine::kFirstFreeSegment;
 constexpr int kBlockFrames = 4096;
 constexpr double kSongSeconds = 600;
 constexpr double kNoteSeconds = 10;
+constexpr double kRingOutSeconds = 10;
 constexpr double kMostSeconds = 3600;
 
 struct Replacement {
@@ -65,14 +72,20 @@ struct Options {
   long rate = 48000;
 };
 
+// Every message may hold a file name, whose bytes reach the terminal only
+// as TerminalText.
 [[noreturn]] void Fail(const std::string& message) {
   tools::DiscardOpenOutputs();
-  std::fprintf(stderr, "klangformer-render: %s\n", message.c_str());
+  std::fprintf(stderr, "klangformer-render: %s\n", tools::TerminalText(message).c_str());
   std::exit(1);
 }
 
+void Warn(const std::string& message) {
+  std::fprintf(stderr, "klangformer-render: warning: %s\n", tools::TerminalText(message).c_str());
+}
+
 [[noreturn]] void UsageError(const std::string& message) {
-  std::fprintf(stderr, "klangformer-render: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "klangformer-render: %s\n%s", tools::TerminalText(message).c_str(), kUsage);
   std::exit(2);
 }
 
@@ -102,6 +115,7 @@ Options ParseOptions(int argc, char** argv) {
     if (i + 1 >= argc) UsageError(arg + " needs a value");
     const std::string value = argv[++i];
     if (arg == "--opl-log") {
+      if (value.empty()) UsageError("--opl-log: the output file name is empty");
       o.opl_log = value;
     } else if (arg == "--seconds") {
       if (!tools::ParseDecimal(value, 0, kMostSeconds, o.seconds) || o.seconds <= 0)
@@ -118,6 +132,10 @@ Options ParseOptions(int argc, char** argv) {
       r.source = value.substr(equals + 1);
       std::string selector;
       SplitChoice(r.source, r.file, selector);
+      for (const Replacement& earlier : o.with)
+        if (earlier.instrument == r.instrument)
+          Warn("--with " + value + " replaces --with " + std::to_string(earlier.instrument) + "=" + earlier.source +
+               " (one sound an instrument)");
       o.with.push_back(r);
     } else if (arg == "--instrument") {
       if (!tools::ParseInteger(value, 1, kMaxInstruments, o.audition_instrument))
@@ -152,8 +170,26 @@ void PlaceSong(const SongFile& song, const Options& o) {
   }
 }
 
-// Whether there is more to render: the song plays on; a note also fades.
-bool GoesOn(fmdrv::ResidentDriver& driver, bool note) { return note ? !driver.Resting() : driver.playing(); }
+// Output samples from the start of play to the timer tick at which the
+// music ended: the ticks at the clock the program set (within one period,
+// as the timer's phase at the start is free).
+uint64_t MusicFrames(fmdrv::ResidentDriver& driver, long rate) {
+  return (driver.ticks_since_play() * driver.divisor() * uint64_t(rate) + fmdrv::kTimerClock - 1) / fmdrv::kTimerClock;
+}
+
+// What the line printed at the end says after the length. The ring-out is
+// told as the difference of the two figures shown, so that they add up.
+std::string HowItEnded(bool playing, bool resting, bool limit_reached, double music_seconds, double total_seconds) {
+  if (playing) return " (time limit reached)";
+  const auto tenths = [](double seconds) { return std::round(seconds * 10) / 10; };
+  char text[160];
+  std::snprintf(text, sizeof text, " (music %.1f s, ring-out %.1f s%s)", tenths(music_seconds),
+                tenths(total_seconds) - tenths(music_seconds),
+                resting         ? ""
+                : limit_reached ? "; time limit reached before the sound died away"
+                                : "; the sound had not died away after 10 s");
+  return text;
+}
 
 // Seconds of music, found by running the sequencer on a silent chip (the
 // chip's sound is what takes the time). Only the progress bar needs it.
@@ -196,6 +232,8 @@ int main(int argc, char** argv) {
   if (std::string error = tools::ReadInputFile(o.song, room, bytes); !error.empty()) Fail(error);
   SongFile song;
   if (std::string error = ReadSongFile(std::move(bytes), song); !error.empty()) Fail(o.song + ": " + error);
+  if (!o.audition_instrument)
+    if (std::string warning = tools::MusicEndWarning(song); !warning.empty()) Warn(o.song + ": " + warning);
 
   for (const Replacement& r : o.with) {
     InstrumentChoice choice;
@@ -203,8 +241,7 @@ int main(int argc, char** argv) {
     if (r.instrument > song.instrument_count)
       Fail("--with " + std::to_string(r.instrument) + ": " + o.song + " has " + std::to_string(song.instrument_count) +
            " instruments");
-    for (const std::string& warning : SongImportWarnings(choice))
-      std::fprintf(stderr, "klangformer-render: warning: %s\n", warning.c_str());
+    for (const std::string& warning : SongImportWarnings(choice)) Warn(warning);
     TakeInstrumentRecord(song, int(r.instrument - 1), choice.instrument.record);
   }
   if (o.audition_instrument > song.instrument_count)
@@ -214,7 +251,6 @@ int main(int argc, char** argv) {
   PlaceSong(song, o);
   const uint64_t limit = uint64_t(o.seconds * double(o.rate));
   if (uint64_t(limit) * 2 > tools::kMaxWavDataBytes) Fail("--seconds: too long for one WAV file at this rate");
-  const bool note = o.audition_instrument != 0;
   tools::ProgressBar progress(tools::ProgressBar::Wanted() ? MeasureSeconds(o, limit) : 0);
 
   fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, int(o.rate));
@@ -232,15 +268,29 @@ int main(int argc, char** argv) {
   InitFmDriver();
   PlayMusic(HugePointer{kSongSegment, 0});
 
+  // The music plays to its end; then its notes ring out until the chip
+  // rests (the driver's one rule for silence), for at most kRingOutSeconds.
   tools::WavStream stream(wav, int(o.rate));
   std::vector<int16_t> block(kBlockFrames);
-  while (GoesOn(driver, note) && stream.frames() < limit) {
-    const int n = int(std::min<uint64_t>(kBlockFrames, limit - stream.frames()));
+  const uint64_t most_ring_out = uint64_t(kRingOutSeconds * double(o.rate));
+  uint64_t end = limit;
+  bool music_ended = false;
+  while (stream.frames() < end) {
+    if (!music_ended && !driver.playing()) {
+      music_ended = true;
+      end = std::min(limit, std::min(stream.frames(), MusicFrames(driver, o.rate)) + most_ring_out);
+    }
+    if (music_ended && driver.Resting()) break;
+    const int n = int(std::min<uint64_t>(kBlockFrames, end - stream.frames()));
     driver.Render(block.data(), n);
     stream.Append(block.data(), n);
     progress.Show(double(stream.frames()) / double(o.rate));
   }
-  const bool cut = driver.playing();
+  const bool playing = driver.playing();
+  const double music_seconds =
+      double(std::min(stream.frames(), playing ? stream.frames() : MusicFrames(driver, o.rate))) / double(o.rate);
+  const bool limit_reached = stream.frames() >= limit;
+  const bool resting = driver.Resting();
   stream.Finish();
   // Both complete before either replaces its target.
   if (std::string error = wav.Complete(); !error.empty()) Fail(error);
@@ -250,7 +300,8 @@ int main(int argc, char** argv) {
   if (std::string error = wav.Commit(); !error.empty()) Fail(error);
   if (logging)
     if (std::string error = log.Commit(); !error.empty()) Fail(error);
-  std::printf("%s: %.1f s rendered%s\n", o.song.c_str(), double(stream.frames()) / double(o.rate),
-              cut ? " (time limit reached)" : "");
+  const double seconds = double(stream.frames()) / double(o.rate);
+  std::printf("%s: %.1f s rendered%s\n", tools::TerminalText(o.song).c_str(), seconds,
+              HowItEnded(playing, resting, limit_reached, music_seconds, seconds).c_str());
   return 0;
 }
