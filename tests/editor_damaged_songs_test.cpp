@@ -13,6 +13,7 @@
 #include "song/song_buffer.h"
 #include "tests/editor_session.h"
 #include "tests/run_binary.h"
+#include "tests/song_corpus.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class EditorDamagedSongTest : public EditorSession {};
 // A header of F6h bytes puts the records at offset 7 and the stream at 38,
 // so instrument 2 (39-54) lies under the stream: every note overwrites it.
 TEST_F(EditorDamagedSongTest, AnEditUnderTheAuditionStreamSurvivesSteppingAwayAndBack) {
-  if (!std::filesystem::exists(kCorpus / "hostile/i-100_12.cmf")) GTEST_SKIP() << "no corpus";
+  if (!std::filesystem::exists(kCorpus / "hostile/i-100_12.cmf")) GTEST_SKIP() << kNoCorpus;
   LoadSongBytes(CorpusFile("hostile/i-100_12.cmf"));
   Click(580, 93);
   Click(580, 93);      // instrument 2
@@ -44,7 +45,7 @@ TEST_F(EditorDamagedSongTest, AnEditUnderTheAuditionStreamSurvivesSteppingAwayAn
 // The modulator Release of a record at offset 7 is the high nibble's
 // partner of the clock word at 0Ch: its top pixel makes the clock 0.
 TEST(EditorHeaderEditTest, AClockOfZeroFromAnEditNeitherCrashesNorHangs) {
-  if (!std::filesystem::exists(kCorpus / "NECRONOM.CMF")) GTEST_SKIP() << "no corpus";
+  if (!std::filesystem::exists(kCorpus / "NECRONOM.CMF")) GTEST_SKIP() << kNoCorpus;
   const std::string directory = MakeTemporaryDirectory();
   std::filesystem::copy_file(kCorpus / "NECRONOM.CMF", directory + "/NECRONOM.CMF");
   ProgramRun run = RunKlangformer({"NECRONOM.CMF"}, directory, {{"KLANGFORMER_CAPTURE", directory}},
@@ -64,7 +65,7 @@ TEST(EditorHeaderEditTest, AClockOfZeroFromAnEditNeitherCrashesNorHangs) {
 // Every song of the corpus: up through all its instruments with a test note
 // and a piano note at each, an edit, and back down.
 TEST(EditorCorpusSessionTest, EverySongStepsThroughAndSoundsWithoutACrashOrAHang) {
-  if (!std::filesystem::exists(kCorpus)) GTEST_SKIP() << "no corpus";
+  if (!std::filesystem::exists(kCorpus)) GTEST_SKIP() << kNoCorpus;
   std::string script = "click 493 375\n";
   for (int i = 0; i < 256; ++i) script += "click 580 93\nclick 300 440\n";
   script += "click 40 17\n";

@@ -15,6 +15,7 @@
 #include "tests/dos_scratch_directory.h"
 #include "tests/editor_soak.h"
 #include "tests/machine_fixture.h"
+#include "tests/song_corpus.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class EditorSoakTest : public DosScratchDirectory, public ::testing::WithParamIn
 };
 
 TEST_P(EditorSoakTest, RandomPressesOverEveryScreenLeaveNothingBroken) {
-  if (!CopyLoadableSongs()) GTEST_SKIP() << "no corpus at " << KLANGFORMER_CORPUS_DIR;
+  if (!CopyLoadableSongs()) GTEST_SKIP() << kNoCorpus;
   const std::string name = std::filesystem::path(GetParam().path).filename().string();
   if (!originals_.count(name)) GTEST_SKIP() << name << " is absent or does not load";
 

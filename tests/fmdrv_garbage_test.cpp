@@ -10,6 +10,7 @@
 
 #include "tests/fmdrv_test_support.h"
 #include "tests/machine_fixture.h"
+#include "tests/song_corpus.h"
 
 using namespace fmdrv_test;
 
@@ -84,7 +85,7 @@ TEST_F(ResidentDriverGarbage, MusicRunningOffTheEndOfMemoryEnds) {
 
 TEST_F(ResidentDriverGarbage, DamagedCorpusSongsPlayAsTheirHeadersSay) {
   const std::filesystem::path dir = std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "hostile";
-  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << kNoCorpus;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     SCOPED_TRACE(entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);

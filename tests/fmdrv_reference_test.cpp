@@ -38,6 +38,7 @@
 #include "tests/adplug_song.h"
 #include "tests/fmdrv_test_support.h"
 #include "tests/machine_fixture.h"
+#include "tests/song_corpus.h"
 
 using namespace fmdrv_test;
 
@@ -173,7 +174,7 @@ class ResidentDriverReference : public ::testing::TestWithParam<Song> {};
 
 TEST_P(ResidentDriverReference, NotesMatchAdPlugsPlayer) {
   const std::filesystem::path path = std::filesystem::path(KLANGFORMER_CORPUS_DIR) / GetParam().file;
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus song " << path;
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << kNoCorpus;
   const std::vector<uint8_t> song = ReadFile(path);
   ASSERT_GE(song.size(), 0x28u);
   const std::vector<NoteOn> ours = DriverNotes(song);

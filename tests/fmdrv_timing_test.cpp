@@ -11,6 +11,7 @@
 #include "song/midi_number.h"
 #include "tests/fmdrv_test_support.h"
 #include "tests/machine_fixture.h"
+#include "tests/song_corpus.h"
 
 using namespace fmdrv_test;
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(DivisorsAndBlocks, ResidentDriverFastClock, ::testing::
 
 TEST(ResidentDriverFastClockSong, ACorpusSongAtTheFastestClockPlaysInAFraction) {
   const std::filesystem::path path = std::filesystem::path(KLANGFORMER_CORPUS_DIR) / "2.CMF";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus song " << path;
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << kNoCorpus;
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_LT(bytes.size(), 0x10000u);

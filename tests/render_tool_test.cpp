@@ -10,6 +10,7 @@
 #include "tests/bank_fixtures.h"
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
+#include "tests/song_corpus.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(ToolRenderTest, SongsTheDriverRefusesOrCannotPlayEndCleanly) {
   EXPECT_NE(refused.errors.find("128"), std::string::npos) << refused.errors;
 
   const std::string corpus = KLANGFORMER_CORPUS_DIR;
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no song corpus";
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << kNoCorpus;
   for (const char* hostile : {"hostile/i-100_12.cmf", "hostile/i-100_13.cmf", "NECRONOM.CMF"}) {
     ProgramRun run = Render({corpus + "/" + hostile, "out.wav", "--seconds", "5"});
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << hostile << ": " << run.exit_code << run.errors;

@@ -13,6 +13,7 @@
 #include "tests/dos_scratch_directory.h"
 #include "tests/machine_fixture.h"
 #include "tests/run_binary.h"
+#include "tests/song_corpus.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(SongLoadingTest, MissingFileAndShortMemoryEndWithZero) {
 // Songs written by others, and damaged files kept from a player's fuzzing.
 TEST_F(SongLoadingTest, RealSongsLoad) {
   const std::string corpus = KLANGFORMER_CORPUS_DIR;
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no song corpus at " << corpus;
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << kNoCorpus;
   struct Case {
     const char* file;
     uint32_t bytes;

@@ -14,6 +14,7 @@
 
 #include "tests/cmf_fixture.h"
 #include "tests/run_binary.h"
+#include "tests/song_corpus.h"
 #include "tools/common/safe_output.h"
 
 namespace {
@@ -237,7 +238,7 @@ TEST(ToolFailuresSignals, EveryPendingTemporaryFileIsRemoved) {
 // The damaged files that other players keep as crash inputs.
 TEST(ToolFailuresCorpus, HostileCorpusSongsAreRefusedByBothTools) {
   const fs::path hostile = fs::path(KLANGFORMER_CORPUS_DIR) / "hostile";
-  if (!fs::exists(hostile)) GTEST_SKIP() << "no song corpus";
+  if (!fs::exists(hostile)) GTEST_SKIP() << kNoCorpus;
   const std::string directory = MakeTemporaryDirectory();
   for (const auto& entry : fs::directory_iterator(hostile)) {
     const std::string song = entry.path().string();
