@@ -239,8 +239,9 @@ void WebHost::ShowSong(SongControls& song) {
     shown_title_version_ = song.title_version();
     kf_show_title(song.Title().c_str());
   }
+  // The time played stands once the music stops (its notes ring out).
   const bool playing = song.playing();
-  const int seconds = int(song.seconds_played());
+  const int seconds = playing || shown_playing_ ? int(song.seconds_played()) : shown_seconds_;
   if (playing != shown_playing_ || seconds != shown_seconds_) {
     shown_playing_ = playing;
     shown_seconds_ = seconds;
