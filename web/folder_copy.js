@@ -11,8 +11,12 @@ window.KlangformerFolderCopy = function (folder, { stored, said, changed }) {
   const files = new Map();
   // name -> the timestamp of the version this tab knows storage holds.
   const storedStamps = new Map();
-  // Names changed here and not yet stored: name -> true.
+  // Names changed here and not yet stored, and those being stored: what
+  // storage says of them until then is older than this tab's copy (a read
+  // begun before the write ends sees the files as they were).
   const unstored = new Set();
+  const storing = new Set();
+  const Mine = (name) => unstored.has(name) || storing.has(name);
   // The running program's folder (module_setup.js's access), or null.
   let running = null;
   let writeDue = false;
@@ -47,6 +51,7 @@ window.KlangformerFolderCopy = function (folder, { stored, said, changed }) {
     }
     writing++;
     const names = changes.map((change) => change.name);
+    for (const name of names) storing.add(name);
     const slow = setTimeout(() => said({ names, state: 'slow' }), KlangformerFolderCopy.kSlowWriteMs);
     try {
       await stored.Write(folder, changes);
@@ -63,6 +68,7 @@ window.KlangformerFolderCopy = function (folder, { stored, said, changed }) {
       said({ names, state: 'failed', error });
     } finally {
       clearTimeout(slow);
+      for (const name of names) storing.delete(name);
       writing--;
       SettleIdle();
     }
@@ -77,7 +83,7 @@ window.KlangformerFolderCopy = function (folder, { stored, said, changed }) {
     Merge(storedFiles) {
       let any = false;
       for (const [name, file] of storedFiles) {
-        if (unstored.has(name)) continue;
+        if (Mine(name)) continue;
         const mine = files.get(name);
         storedStamps.set(name, file.timestamp);
         if (mine && mine.timestamp === file.timestamp && mine.bytes.length === file.bytes.length) continue;
@@ -86,7 +92,7 @@ window.KlangformerFolderCopy = function (folder, { stored, said, changed }) {
         any = true;
       }
       for (const name of Array.from(files.keys())) {
-        if (storedFiles.has(name) || unstored.has(name) || !storedStamps.has(name)) continue;
+        if (storedFiles.has(name) || Mine(name) || !storedStamps.has(name)) continue;
         files.delete(name);
         storedStamps.delete(name);
         if (running) running.Remove(folder + '/' + name);
