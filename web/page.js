@@ -1,7 +1,9 @@
 // The page around the program: the canvas at a whole scale, pointer and
-// keys handed to the web host, the sound through WebAudio, songs opened
-// from the person's disk, saved instruments offered as downloads, and the
-// exit lines with a way to start again. The program runs in one module
+// keys handed to the web host, the sound through WebAudio, the song under
+// the editor (its title, "Play the song" and "Download the song"), songs
+// opened from the person's disk, the files of the browser's storage
+// listed with downloads (saved instruments, kept songs), and the exit
+// lines with a way to start again. The program runs in one module
 // instance at a time (klangformer.js, made with MODULARIZE); a song opened
 // on the page ends the running one the way a closed window does and starts
 // a new one on it. Nothing is sent anywhere.
