@@ -41,54 +41,78 @@ Module['host'] = {
   audioResume: function () { Module.page.audio.resume(); },
   audioResting: function () { return Module.page.audio.resting(); },
   programEnding: function () { Module.page.programEnding(); },
+  showTitle: function (title) { Module.page.showTitle(title); },
+  showSong: function (playing, seconds) { Module.page.showSong(playing, seconds); },
+  songKept: function (message) { Module.page.songKept(message); },
 };
 
-// The program's current directory is Module.page.folder, a folder kept in
-// the browser's IndexedDB: filled from it before main runs, and written
-// back after every file the program writes there.
+// The program's current directory is Module.page.folder, and its data
+// folder (XDG_DATA_HOME, where the machine keeps edited songs before they
+// would be lost) Module.page.dataFolder: both in the module's memory, filled
+// by the page before main runs from its copy of them, which the page
+// keeps in the browser's storage. Every file the program or the machine
+// writes or removes there is told to the page at once.
+var quietFolderAccess = false;
+var folderAccess = {
+  MakeFolder: function (folder) { FS.mkdirTree(folder); },
+  Write: function (path, bytes, timestamp) {
+    quietFolderAccess = true;
+    try {
+      FS.writeFile(path, bytes);
+      FS.utime(path, timestamp, timestamp);
+    } finally {
+      quietFolderAccess = false;
+    }
+  },
+  Remove: function (path) {
+    quietFolderAccess = true;
+    try {
+      FS.unlink(path);
+    } catch (error) {
+      // Already gone.
+    } finally {
+      quietFolderAccess = false;
+    }
+  },
+  ReadDemoSong: function (name) { return FS.readFile('/demo/' + name); },
+};
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
-  var folder = Module.page.folder;
-  FS.mkdir(folder);
-  FS.mount(IDBFS, {}, folder);
-  addRunDependency('klangformer-folder');
-  FS.syncfs(true, function (error) {
-    if (error) Module.page.storageFailed(error);
-    // Songs the page put in (the demo song, songs opened on the page) are
-    // written back at once.
-    if (Module.page.prepareFolder(FS, folder)) WriteBack();
-    WatchWrites(folder);
-    FS.chdir(folder);
-    removeRunDependency('klangformer-folder');
-  });
+  ENV['XDG_DATA_HOME'] = Module.page.dataFolder;
+  // After the packed files (the demo song) are in place, which the
+  // packer's own preRun does after this one.
+  addRunDependency('klangformer-folders');
+  setTimeout(function () {
+    Module.page.prepareFolders(folderAccess);
+    WatchWrites();
+    FS.chdir(Module.page.folder);
+    removeRunDependency('klangformer-folders');
+  }, 0);
 }]);
 
 // A file is written when a stream that wrote to it is closed, or when a
-// written file is renamed onto it (Save replaces a file that way).
-var writeBackDue = false;
-function WriteBack() {
-  if (writeBackDue) return;
-  writeBackDue = true;
-  Module.page.writeBackStarted();
-  // One write-back for a burst of files (Save's temporary and its rename).
-  setTimeout(function () {
-    writeBackDue = false;
-    FS.syncfs(false, function (error) {
-      if (error) Module.page.storageFailed(error);
-      Module.page.writeBackDone();
-    });
-  }, 0);
-}
-
-function WatchWrites(folder) {
-  var writing = new Set();
-  function Written(path) {
-    if (!path.startsWith(folder + '/')) return;
-    WriteBack();
-    Module.page.fileWritten(path.slice(folder.length + 1), function () { return FS.readFile(path); });
+// written file is renamed onto it (Save replaces a file that way); it is
+// gone when unlinked or renamed away.
+function WatchWrites() {
+  function Watched(path) {
+    return path.startsWith(Module.page.folder + '/') || path.startsWith(Module.page.dataFolder + '/');
   }
+  function Written(path) {
+    if (!Watched(path)) return;
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (error) {
+      return;
+    }
+    Module.page.fileWritten(path, bytes);
+  }
+  function Removed(path) {
+    if (Watched(path)) Module.page.fileRemoved(path);
+  }
+  var writing = new Set();
   var write = FS.write;
   FS.write = function (stream) {
-    if (stream.path) writing.add(stream.path);
+    if (stream.path && !quietFolderAccess) writing.add(stream.path);
     return write.apply(FS, arguments);
   };
   var close = FS.close;
@@ -101,7 +125,14 @@ function WatchWrites(folder) {
   var rename = FS.rename;
   FS.rename = function (from, to) {
     var result = rename.apply(FS, arguments);
+    Removed(PATH_FS.resolve(from));
     Written(PATH_FS.resolve(to));
+    return result;
+  };
+  var unlink = FS.unlink;
+  FS.unlink = function (path) {
+    var result = unlink.apply(FS, arguments);
+    if (!quietFolderAccess) Removed(PATH_FS.resolve(path));
     return result;
   };
 }

@@ -1,7 +1,9 @@
 // The page around the program: the canvas at a whole scale, pointer and
-// keys handed to the web host, the sound through WebAudio, songs opened
-// from the person's disk, saved instruments offered as downloads, and the
-// exit lines with a way to start again. The program runs in one module
+// keys handed to the web host, the sound through WebAudio, the song under
+// the editor (its title, "Play the song" and "Download the song"), songs
+// opened from the person's disk, the files of the browser's storage
+// listed with downloads (saved instruments, kept songs), and the exit
+// lines with a way to start again. The program runs in one module
 // instance at a time (klangformer.js, made with MODULARIZE); a song opened
 // on the page ends the running one the way a closed window does and starts
 // a new one on it. Nothing is sent anywhere.
@@ -12,6 +14,11 @@
   const kHeight = 480;
   const kRate = 48000;
   const kFolder = '/songs';
+  // XDG_DATA_HOME of the program: the machine keeps edited songs that would
+  // be lost in its klangformer/kept.
+  const kDataFolder = '/data';
+  const kKeptFolder = kDataFolder + '/klangformer/kept';
+  const kStorageWaitMs = 3000;
   const kDemoSong = 'DEMO.CMF';
   // web_host.cpp's event kinds.
   const kEventPointer = 1;
@@ -19,6 +26,8 @@
   const kEventCharacter = 3;
   const kEventClose = 4;
   const kEventExposed = 5;
+  const kEventSongPlayOrStop = 6;
+  const kEventSongKeep = 7;
   // Keys that give no text and that the program reads; every other key
   // (F5 reloads, F11 and F12), every key with Ctrl, Alt or Meta, and
   // Shift+Tab stay the browser's.
@@ -31,9 +40,17 @@
   const image = context2d.createImageData(kWidth, kHeight);
   const consoleBox = document.getElementById('console');
   const restartButton = document.getElementById('restart');
-  const savedList = document.getElementById('saved');
+  const songListElement = document.getElementById('songs');
+  const savedListElement = document.getElementById('saved');
+  const keptListElement = document.getElementById('kept');
+  const keptSection = document.getElementById('kept-section');
   const openInput = document.getElementById('open');
   const status = document.getElementById('status');
+  const storageStatus = document.getElementById('storage-status');
+  const titleLine = document.getElementById('title');
+  const playButton = document.getElementById('play');
+  const playedTime = document.getElementById('played');
+  const keepButton = document.getElementById('keep');
 
   // What tests and the bench read of the page.
   const probe = window.klangformer = {
@@ -45,13 +62,18 @@
     lines: [],             // the program's printed lines, this run
     saved: [],             // names offered as downloads
     audio: null,           // the sound's counters (below)
+    song: { title: '', playing: false, seconds: 0 },  // the song under the editor as shown
+    refused: [],           // { name, refused } of the files last given
+    unstored: [],          // names storage has not (yet) taken
   };
 
   // ---- the canvas, scaled by the largest whole factor of device pixels that fits
   function FitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    // Room beside the panel (220 px and the gaps) and within the margins.
-    const room = Math.min((window.innerWidth - 220 - 48) * ratio / kWidth, (window.innerHeight - 16) * ratio / kHeight);
+    // Room beside the panel (220 px and the gaps), within the margins, and
+    // below the title and above the song's controls (72 px).
+    const room = Math.min((window.innerWidth - 220 - 48) * ratio / kWidth,
+      (window.innerHeight - 16 - 72) * ratio / kHeight);
     const scale = Math.max(1, Math.floor(room));
     canvas.style.width = (kWidth * scale / ratio) + 'px';
     canvas.style.height = (kHeight * scale / ratio) + 'px';
@@ -222,62 +244,125 @@
   })();
   probe.audioLatency = () => audio.latency();
 
-  // ---- the program's files
-  // Songs waiting to be written into the folder by the next instance.
-  let incoming = [];
+  // ---- the program's files: the tab's copies of the program's folder and
+  // of the kept folder, written to the browser's storage as they change
+  // and merged with what other tabs store there.
+  const stored = window.klangformerStoredFiles;
+  const taken = window.klangformerTakenSongs;
   let nextSong = kDemoSong;
-
-  // Fills the folder before the program starts; true when it wrote to it.
-  function PrepareFolder(FS, folder) {
-    const names = () => FS.readdir(folder).filter((name) => name !== '.' && name !== '..');
-    let wrote = incoming.length > 0;
-    if (!names().some((name) => name.toUpperCase() === kDemoSong)) {
-      FS.writeFile(folder + '/' + kDemoSong, FS.readFile('/demo/' + kDemoSong));
-      wrote = true;
-    }
-    for (const song of incoming) {
-      // DOS holds one file per name whatever its case: a file of the same
-      // name is replaced, not joined by a second one.
-      for (const name of names()) {
-        if (name.toUpperCase() === song.name.toUpperCase()) FS.unlink(folder + '/' + name);
-      }
-      FS.writeFile(folder + '/' + song.name, song.bytes);
-    }
-    incoming = [];
-    ListSaved(FS, folder, names());
-    return wrote;
+  let listsDue = false;
+  function ListsChanged() {
+    if (listsDue) return;
+    listsDue = true;
+    setTimeout(ShowLists, 0);
   }
-
-  // The instruments kept in the folder, each with a link that downloads it.
-  const savedLinks = new Map();
-  function ShowSaved(name, bytes) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    let item = savedLinks.get(name.toUpperCase());
-    if (!item) {
-      item = document.createElement('li');
-      item.appendChild(document.createElement('a'));
-      savedList.appendChild(item);
-      savedLinks.set(name.toUpperCase(), item);
-    } else {
-      URL.revokeObjectURL(item.firstChild.href);
-    }
-    item.firstChild.href = url;
-    item.firstChild.download = name;
-    item.firstChild.textContent = name + ' (' + bytes.length + ' bytes)';
-    return item.firstChild;
-  }
-  function ListSaved(FS, folder, names) {
+  // Storage's answers, one line: what could not be stored (or not yet),
+  // until it is.
+  const unstoredNames = new Map();  // name -> why
+  function StorageSaid({ names, state, error }) {
     for (const name of names) {
-      if (/\.sbi$/i.test(name)) ShowSaved(name, FS.readFile(folder + '/' + name));
+      if (state === 'stored') unstoredNames.delete(name);
+      else if (state === 'slow') unstoredNames.set(name, 'not stored yet: the browser\'s storage does not answer');
+      else unstoredNames.set(name, 'not stored: ' + StorageError(error) + '; it lasts only while this page is open');
+    }
+    if (state === 'failed') console.warn(error);
+    const lines = Array.from(unstoredNames, ([name, why]) => name + ' is ' + why);
+    storageStatus.textContent = lines.length > 3 ? lines.slice(0, 2).join('. ') + ' (and ' + (lines.length - 2) +
+      ' more files)' : lines.join('. ');
+    probe.unstored = Array.from(unstoredNames.keys());
+    ListsChanged();
+  }
+  function StorageError(error) {
+    if (error && error.name === 'QuotaExceededError') return 'the browser\'s storage is full';
+    return (error && (error.message || error.name)) || String(error);
+  }
+  const songs = window.KlangformerFolderCopy(kFolder, { stored, said: StorageSaid, changed: ListsChanged });
+  const keptSongs = window.KlangformerFolderCopy(kKeptFolder, { stored, said: StorageSaid, changed: ListsChanged });
+  const copies = [songs, keptSongs];
+  function CopyOf(path) {
+    for (const copy of copies) {
+      if (path.startsWith(copy.folder + '/') && !path.slice(copy.folder.length + 1).includes('/')) return copy;
+    }
+    return null;
+  }
+
+  // The lists: songs taken in, what the program and the machine wrote in
+  // the folder (instruments saved, songs kept beside), and songs kept
+  // before their edits would have been lost.
+  const IsSaved = (name, file) => file.written || /\.sbi$/i.test(name);
+  const songList = window.KlangformerFileList(songListElement, { removable: (name) => name !== kDemoSong });
+  const savedList = window.KlangformerFileList(savedListElement, { removable: () => true });
+  const keptList = window.KlangformerFileList(keptListElement, { removable: () => true });
+  function Entries(copy, which) {
+    return Array.from(copy.files).filter(([name, file]) => which(name, file)).sort(([a], [b]) => (a < b ? -1 : 1))
+      .map(([name, file]) => ({ name, file, copy }));
+  }
+  function ShowLists() {
+    listsDue = false;
+    songList.Show(Entries(songs, (name, file) => !IsSaved(name, file) && !name.startsWith('.')));
+    savedList.Show(Entries(songs, (name, file) => IsSaved(name, file) && !name.startsWith('.')));
+    keptList.Show(Entries(keptSongs, (name) => !name.startsWith('.')));
+    keptSection.hidden = keptSongs.files.size === 0;
+  }
+
+  // Storage as it is now, taken into the copies; a tab gone quiet takes
+  // what the others stored meanwhile.
+  async function RefreshFromStorage() {
+    try {
+      await Promise.all(copies.map((copy) => copy.Refresh()));
+      return true;
+    } catch (error) {
+      SetStatus('The browser\'s storage is not available (' + StorageError(error) + '): files last only this visit.');
+      console.warn(error);
+      return false;
     }
   }
-  // Every instrument Save writes is offered at once as a download.
-  function FileWritten(name, read) {
-    if (!/\.sbi$/i.test(name)) return;
-    const bytes = read();
-    const link = ShowSaved(name, bytes);
+  stored.OnOtherTabsChange((folder) => {
+    for (const copy of copies) if (copy.folder === folder) copy.Refresh().catch((error) => console.warn(error));
+  });
+  window.addEventListener('focus', RefreshFromStorage);
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) RefreshFromStorage(); });
+
+  // Fills the folders before the program starts.
+  function PrepareFolders(access) {
+    if (!Array.from(songs.files.keys()).some((name) => name.toUpperCase() === kDemoSong)) {
+      songs.Put(kDemoSong, access.ReadDemoSong(kDemoSong));
+    }
+    for (const copy of copies) copy.Attach(access);
+  }
+
+  // A keep asked for on the page: the song it writes is downloaded.
+  let keeping = null;
+  function FileWritten(path, bytes) {
+    const copy = CopyOf(path);
+    if (!copy) return;
+    const name = path.slice(copy.folder.length + 1);
+    copy.ProgramWrote(name, bytes);
+    if (copy !== songs) return;
+    if (keeping && /\.cmf$/i.test(name)) keeping.written = name;
+    // Every instrument Save writes is offered at once as a download.
+    if (/\.sbi$/i.test(name)) Download(name);
+  }
+  function FileRemoved(path) {
+    const copy = CopyOf(path);
+    if (copy) copy.ProgramRemoved(path.slice(copy.folder.length + 1));
+  }
+  function Download(name) {
+    ShowLists();
+    const link = savedList.Link(name);
+    if (!link) return;
     probe.saved.push(name);
     link.click();
+  }
+  function SongKept(message) {
+    const written = keeping && keeping.written;
+    keeping = null;
+    if (written) {
+      Download(written);
+      SetStatus('The edited song is ' + written + ', among the saved files.');
+    } else {
+      SetStatus('Not downloaded: ' + (message || 'the song under the editor is off') + '.');
+    }
   }
 
   // Songs from the person's disk: the file button and files dropped on the page.
@@ -286,12 +371,33 @@
   // started on the song by its path, which the machine turns into the
   // name DOS sees.
   async function OpenSongs(files) {
-    const list = Array.from(files).filter((file) => file.size > 0 && file.name && !file.name.startsWith('.') &&
-      !file.name.includes('/'));
-    if (list.length === 0) return;
-    for (const file of list) incoming.push({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
-    nextSong = kFolder + '/' + incoming[incoming.length - 1].name;
-    SetStatus('Opened ' + incoming.map((song) => song.name).join(', '));
+    const opened = [];
+    const refusals = [];
+    const renamed = [];
+    for (const file of Array.from(files)) {
+      let song;
+      try {
+        song = await taken.TakeSong(file);
+      } catch (error) {
+        song = { refused: 'it could not be read (' + StorageError(error) + ')' };
+      }
+      if (song.refused) {
+        refusals.push({ name: file.name, refused: song.refused });
+        continue;
+      }
+      if (song.renamed) renamed.push({ from: file.name, to: song.name });
+      // DOS holds one file per name whatever its case: a file of the same
+      // name is replaced, not joined by a second one.
+      for (const name of Array.from(songs.files.keys())) {
+        if (name !== song.name && name.toUpperCase() === song.name.toUpperCase()) songs.Remove(name);
+      }
+      songs.Put(song.name, song.bytes);
+      opened.push(song.name);
+    }
+    probe.refused = refusals;
+    SetStatus(taken.Summary(opened, refusals, renamed));
+    if (opened.length === 0) return;
+    nextSong = kFolder + '/' + opened[opened.length - 1];
     if (probe.running) {
       switchingSong = true;
       Queue({ kind: kEventClose });
@@ -309,6 +415,32 @@
   });
 
   function SetStatus(text) { status.textContent = text; }
+
+  // ---- the song under the editor: its title, the time played, and the
+  // buttons, whose presses go to the host (the program never sees them).
+  function ShowTitle(title) {
+    document.title = title;
+    titleLine.textContent = title;
+    probe.song.title = title;
+  }
+  function ShowSong(playing, seconds) {
+    playButton.textContent = playing ? 'Stop' : 'Play the song';
+    playedTime.textContent = Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
+    probe.song.playing = playing;
+    probe.song.seconds = seconds;
+  }
+  function SongControlsUsable(usable) {
+    playButton.disabled = !usable;
+    keepButton.disabled = !usable;
+  }
+  playButton.addEventListener('click', () => {
+    audio.Allow();
+    Queue({ kind: kEventSongPlayOrStop });
+  });
+  keepButton.addEventListener('click', () => {
+    keeping = { written: null };
+    Queue({ kind: kEventSongKeep });
+  });
 
   // ---- the program
   let switchingSong = false;
@@ -361,9 +493,13 @@
     audio: audio,
     print(line) { probe.lines.push(line); },
     printError(line) { probe.lines.push(line); console.warn(line); },
-    storageFailed(error) { SetStatus('The browser\'s storage is not available: files last only this visit.'); console.warn(error); },
-    prepareFolder: PrepareFolder,
+    dataFolder: kDataFolder,
+    prepareFolders: PrepareFolders,
     fileWritten: FileWritten,
+    fileRemoved: FileRemoved,
+    showTitle: ShowTitle,
+    showSong: ShowSong,
+    songKept: SongKept,
     programEnding() {},
     // A fault of the machine (not a run-time error of the program, which
     // ends by exit): what there is to see, and the offer to start again.
@@ -375,6 +511,8 @@
       probe.running = false;
       probe.exitCode = code;
       events = [];
+      for (const copy of copies) copy.Detach();
+      SongControlsUsable(false);
       if (switchingSong) {
         switchingSong = false;
         // The ending instance is still unwinding out of its exit.
@@ -395,20 +533,6 @@
   window.addEventListener('error', (event) => { if (IsProgramEnd(event.error)) event.preventDefault(); });
   window.addEventListener('unhandledrejection', (event) => { if (IsProgramEnd(event.reason)) event.preventDefault(); });
 
-  // Write-backs of the folder still under way: the next instance reads the
-  // folder only after them.
-  let writeBacks = 0;
-  let writeBacksDone = [];
-  page.writeBackStarted = () => { writeBacks++; };
-  page.writeBackDone = () => {
-    if (--writeBacks === 0) {
-      for (const resolve of writeBacksDone.splice(0)) resolve();
-    }
-  };
-  function AfterWriteBacks() {
-    return writeBacks === 0 ? Promise.resolve() : new Promise((resolve) => writeBacksDone.push(resolve));
-  }
-
   // The program's code and data are fetched and compiled once: every run
   // (a song opened, starting again) instantiates the same module, so the
   // page goes on working without the network once it has loaded.
@@ -423,17 +547,35 @@
   const packed = fetch('klangformer.data').then((response) => response.arrayBuffer());
   let packedData = null;
 
+  // What the person sees when no program can run: why, and the offer to
+  // start again (never an empty page).
+  function ShowFailure(text) {
+    probe.running = false;
+    SongControlsUsable(false);
+    canvas.hidden = true;
+    consoleBox.textContent = text;
+    consoleBox.hidden = false;
+    restartButton.hidden = false;
+  }
+
   async function Run() {
-    await AfterWriteBacks();
-    packedData = packedData || await packed;
     probe.lines = [];
     probe.exitCode = null;
     probe.running = true;
     probe.runs++;
     events = [];
+    keeping = null;
+    try {
+      packedData = packedData || await packed;
+      await compiled;
+    } catch (error) {
+      ShowFailure('The editor could not be loaded: ' + error);
+      return;
+    }
     canvas.hidden = false;
     consoleBox.hidden = true;
     restartButton.hidden = true;
+    SongControlsUsable(true);
     window.createKlangformer({
       page,
       arguments: [nextSong],
@@ -444,12 +586,21 @@
       getPreloadedPackage() { return packedData.slice(0); },
     }).catch((error) => {
       if (IsProgramEnd(error)) return;
-      probe.running = false;
-      SetStatus('The program could not start: ' + error);
+      ShowFailure('The program could not start: ' + error);
     });
   }
   // Starting again takes the song the last run started on.
   restartButton.addEventListener('click', () => Run());
 
-  Run();
+  // The files this browser holds come first; a storage that does not
+  // answer in time is not waited for (what it holds is merged in when it
+  // answers).
+  (async () => {
+    const late = new Promise((resolve) => setTimeout(() => resolve('late'), kStorageWaitMs));
+    if (await Promise.race([RefreshFromStorage(), late]) === 'late') {
+      SetStatus('The browser\'s storage does not answer: the editor starts without the files it holds.');
+    }
+    ShowLists();
+    Run();
+  })();
 })();

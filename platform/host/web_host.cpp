@@ -12,6 +12,7 @@
 
 #include "platform/graphics/screen.h"
 #include "platform/host/page_keys.h"
+#include "platform/host/song_controls.h"
 #include "platform/machine/dos.h"
 
 // clang-format off
@@ -29,6 +30,9 @@ EM_JS(void, kf_audio_suspend, (), { Module.host.audioSuspend(); });
 EM_JS(void, kf_audio_resume, (), { Module.host.audioResume(); });
 EM_JS(int, kf_audio_resting, (), { return Module.host.audioResting() ? 1 : 0; });
 EM_JS(void, kf_program_ending, (), { Module.host.programEnding(); });
+EM_JS(void, kf_show_title, (const char* title), { Module.host.showTitle(UTF8ToString(title)); });
+EM_JS(void, kf_show_song, (int playing, int seconds), { Module.host.showSong(playing != 0, seconds); });
+EM_JS(void, kf_song_kept, (const char* message), { Module.host.songKept(UTF8ToString(message)); });
 // clang-format on
 
 namespace host {
@@ -42,6 +46,10 @@ enum PageEvent {
   kCharacter = 3,  // fields: the Unicode code point
   kClose = 4,      // the page asks the program to end (as a closed window)
   kExposed = 5,    // the canvas was shown again or resized
+  // The page's controls of the song under the editor, the host's own: the
+  // program never sees them.
+  kSongPlayOrStop = 6,
+  kSongKeep = 7,
 };
 
 // How long a read waits when nothing happened since the previous one; an
@@ -50,6 +58,8 @@ enum PageEvent {
 constexpr int kIdleWaitMs = 4;
 constexpr int kLongIdleWaitMs = 100;
 constexpr int kReadsBeforeLongWait = 40;
+// While the song plays its time on the page moves on even without sound.
+constexpr int kPlayingWaitMs = 50;
 // A busy program still lets the browser run this often (events, painting).
 constexpr double kYieldEveryMs = 8;
 // A resume the browser does not grant in this time counts as no sound.
@@ -128,6 +138,14 @@ bool WebHost::TakeEvents() {
       case kCharacter: dos::PushKey(PageKeyOfCharacter(char32_t(fields[0]))); break;
       case kClose: closing_ = true; break;
       case kExposed: presented_version_ = ~uint64_t(0); break;
+      case kSongPlayOrStop:
+        if (SongControls* song = CurrentSongControls()) song->PlayOrStop();
+        break;
+      case kSongKeep: {
+        SongControls* song = CurrentSongControls();
+        kf_song_kept(song ? song->Keep().c_str() : "");
+        break;
+      }
       default: break;
     }
   }
@@ -214,10 +232,32 @@ void WebHost::UnlockAudio() {
   starting_since_ms_ = emscripten_get_now();
 }
 
+// The page's title, button and time follow the song under the editor;
+// each is handed over only when it changed.
+void WebHost::ShowSong(SongControls& song) {
+  if (song.title_version() != shown_title_version_) {
+    shown_title_version_ = song.title_version();
+    kf_show_title(song.Title().c_str());
+  }
+  // The time played stands once the music stops (its notes ring out).
+  const bool playing = song.playing();
+  const int seconds = playing || shown_playing_ ? int(song.seconds_played()) : shown_seconds_;
+  if (playing != shown_playing_ || seconds != shown_seconds_) {
+    shown_playing_ = playing;
+    shown_seconds_ = seconds;
+    kf_show_song(playing ? 1 : 0, seconds);
+  }
+}
+
 MouseState WebHost::ReadMouse() {
   PumpAudio();
   RestAudioWhenQuiet();
   bool happened = TakeEvents();
+  SongControls* song = CurrentSongControls();
+  if (song) {
+    song->BetweenReads(uint64_t(emscripten_get_now()));
+    ShowSong(*song);
+  }
   if (display_open_ && gfx::ScreenVersion() != presented_version_) {
     Present();
     happened = true;
@@ -227,7 +267,12 @@ MouseState WebHost::ReadMouse() {
   const double now = emscripten_get_now();
   if (!happened && !closing_) {
     const bool sounding = sound_ == Sound::kRunning || sound_ == Sound::kStarting;
-    kf_wait(idle_reads_ > kReadsBeforeLongWait && !sounding ? kLongIdleWaitMs : kIdleWaitMs);
+    int wait_ms = idle_reads_ > kReadsBeforeLongWait && !sounding ? kLongIdleWaitMs : kIdleWaitMs;
+    // A message in the title runs out by itself, and the time played moves.
+    if (song && song->TitleDueInMs(uint64_t(now)) >= 0)
+      wait_ms = int(std::clamp<int64_t>(song->TitleDueInMs(uint64_t(now)), 0, wait_ms));
+    if (song && song->playing()) wait_ms = std::min(wait_ms, kPlayingWaitMs);
+    kf_wait(wait_ms);
     last_yield_ms_ = emscripten_get_now();
     TakeEvents();
   } else if (now - last_yield_ms_ >= kYieldEveryMs) {

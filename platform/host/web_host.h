@@ -1,7 +1,9 @@
 // The host in a web page: the screen on the page's canvas, the pointer and
-// keys from the page's events, the sound through WebAudio. The program's
-// blocking loop gives the browser its turn at every mouse read (the page is
-// built with ASYNCIFY). The page's half is web/module_setup.js.
+// keys from the page's events, the sound through WebAudio, and the song
+// under the editor through the page's controls (its title, time played,
+// Play and keep). The program's blocking loop gives the browser its turn
+// at every mouse read (the page is built with ASYNCIFY). The page's half
+// is web/module_setup.js.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "platform/host/button_queue.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/song_controls.h"
 
 namespace host {
 
@@ -53,6 +56,7 @@ class WebHost : public Host {
   // Takes the page's events; true when one changed what the program sees.
   bool TakeEvents();
   void Present();
+  void ShowSong(SongControls& song);
 
   bool display_open_ = false;
   uint64_t presented_version_ = ~uint64_t(0);
@@ -70,6 +74,11 @@ class WebHost : public Host {
   double silent_clock_ms_ = 0;
   std::vector<int16_t> block_;
   bool shut_down_ = false;
+
+  // What the page shows of the song under the editor.
+  uint64_t shown_title_version_ = 0;
+  bool shown_playing_ = false;
+  int shown_seconds_ = -1;
 };
 
 }  // namespace host

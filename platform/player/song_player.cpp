@@ -48,6 +48,7 @@ std::string SongPlayer::Start(const LoadedSong& song) {
   std::copy(records.begin(), records.end(), memory_.begin() + base + range.begin);
 
   driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data());
+  ring_out_frames_ = 0;
   if (capture_) {
     fmdrv::CaptureLog* log = capture_.get();
     driver_->chip().AddListener(
@@ -83,6 +84,11 @@ void SongPlayer::Render(int16_t* samples, int frames) {
   }
   driver_->Render(samples, frames);
   if (capture_) capture_->Flush();
+  // Once the music has ended or stopped its notes ring out, for at most
+  // kMostRingOutSeconds: some leave the chip a few steps off zero for
+  // good, and the sound would then never rest.
+  ring_out_frames_ = driver_->playing() ? 0 : ring_out_frames_ + uint64_t(frames);
+  if (ring_out_frames_ >= uint64_t(kMostRingOutSeconds) * uint64_t(rate_)) driver_.reset();
 }
 
 void SongPlayer::Pass(uint64_t frames) {

@@ -55,7 +55,11 @@ class SongPlayer : public host::AudioSource {
   std::vector<uint8_t> memory_;
   std::unique_ptr<fmdrv::ResidentDriver> driver_;
   std::unique_ptr<fmdrv::CaptureLog> capture_;
+  uint64_t ring_out_frames_ = 0;  // rendered since the music last played
 };
+
+// How long the notes ring out after the music, at most.
+constexpr int kMostRingOutSeconds = 10;
 
 // Where the song file lies in the player's memory.
 constexpr uint16_t kSongSegment = 0x2000;

@@ -48,9 +48,11 @@ async function Open() {
 }
 
 // A page of the browser showing the site, its downloads going to folder,
-// once the program has shown its first frame.
-async function OpenPage(session) {
+// once the program has shown its first frame. prepare(page), when given,
+// runs before the site is loaded (to change what the browser offers).
+async function OpenPage(session, prepare = null) {
   const page = await session.browser.newPage();
+  if (prepare) await prepare(page);
   await page.setViewport({ width: 1280, height: 1024 });
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
