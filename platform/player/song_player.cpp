@@ -85,8 +85,8 @@ void SongPlayer::Render(int16_t* samples, int frames) {
   driver_->Render(samples, frames);
   if (capture_) capture_->Flush();
   // Once the music has ended or stopped its notes ring out, for at most
-  // kMostRingOutSeconds: some leave the chip a few steps off zero for
-  // good, and the sound would then never rest.
+  // kMostRingOutSeconds: a note whose release never ends (release rate 0)
+  // would keep it sounding, and the output from resting, for good.
   ring_out_frames_ = driver_->playing() ? 0 : ring_out_frames_ + uint64_t(frames);
   if (ring_out_frames_ >= uint64_t(kMostRingOutSeconds) * uint64_t(rate_)) driver_.reset();
 }
