@@ -1,7 +1,8 @@
 // Figures of the web page (not tests): the sizes of what it loads, raw
 // and gzipped; page load to the first frame in Debian's chromium
 // (headless); the page's main-thread cost while idle with the AudioContext
-// suspended, and while a note sounds; press to first sample. Prints one
+// suspended, while a note sounds and while the song under the editor
+// plays; press to first sample. Prints one
 // table; the chip's speed in wasm against native is scripts/bench-web's.
 //   node bench/page_bench.js
 'use strict';
@@ -127,6 +128,13 @@ async function main() {
     const sounding = await MainThreadShare(page, cdp, 5000);
     await page.mouse.up();
     rows.push(['main thread, a note held (5 s)', sounding.toFixed(2) + ' %']);
+
+    // The song under the editor, against the editor alone beside it.
+    await page.click('#play');
+    await sleep(300);
+    const playing = await MainThreadShare(page, cdp, 5000);
+    await page.click('#play');
+    rows.push(['main thread, the song under the editor playing (5 s)', playing.toFixed(2) + ' %']);
 
     await WaitSuspended(page);
     const idle = await MainThreadShare(page, cdp, 10000);
