@@ -10,6 +10,7 @@
 
 #include "platform/graphics/screen.h"
 #include "platform/host/alsa_messages.h"
+#include "platform/host/sdl_piano_keys.h"
 #include "platform/host/song_controls.h"
 #include "platform/host/x11_window_watch.h"
 #include "platform/machine/cp437.h"
@@ -258,13 +259,40 @@ bool SdlHost::HandleHostKey(const SDL_KeyboardEvent& key) {
 
 void SdlHost::ShowTitle() {
   SongControls* song = CurrentSongControls();
-  if (!window_ || WindowLost() || !song || song->title_version() == shown_title_version_) return;
+  if (!window_ || WindowLost() || !song) return;
+  if (song->title_version() == shown_title_version_ && piano_.version() == shown_piano_version_) return;
   shown_title_version_ = song->title_version();
-  SDL_SetWindowTitle(window_, song->Title().c_str());
+  shown_piano_version_ = piano_.version();
+  SDL_SetWindowTitle(window_, (song->Title() + " \u2014 " + piano_.Label()).c_str());
+}
+
+// The piano's keys, without Ctrl, Alt or the system key (those combine
+// into the host's and the desktop's own keys).
+bool SdlHost::HandlePianoKey(const SDL_KeyboardEvent& key) {
+  SongControls* song = CurrentSongControls();
+  const bool plain = !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+  swallow_text_ =
+      song && plain &&
+      piano_.Down(int(key.keysym.scancode), PianoKeyOfScancode(key.keysym.scancode), key.repeat != 0, *song);
+  if (swallow_text_) ShowTitle();
+  return swallow_text_;
+}
+
+bool SdlHost::HandlePianoKeyUp(const SDL_KeyboardEvent& key) {
+  SongControls* song = CurrentSongControls();
+  return song && piano_.Up(int(key.keysym.scancode), *song);
+}
+
+// A key the piano took types nothing: its text, which SDL sends right
+// after the key, is dropped.
+bool SdlHost::SwallowPianoText() {
+  const bool swallow = swallow_text_;
+  swallow_text_ = false;
+  return swallow;
 }
 
 void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
-  if (HandleHostKey(key)) return;
+  if (HandleHostKey(key) || HandlePianoKey(key)) return;
   PcKey pc;
   if (!PcKeyOfPress(key.keysym.sym, pc)) return;
   if (pc.extended)
@@ -296,9 +324,11 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
       return true;
     }
     case SDL_TEXTINPUT:
+      if (SwallowPianoText()) return true;
       for (char c : machine::Utf8ToCp437(event.text.text)) dos::PushKey(uint8_t(c));
       return true;
     case SDL_KEYDOWN: HandleKey(event.key); return true;
+    case SDL_KEYUP: return HandlePianoKeyUp(event.key);
     case SDL_WINDOWEVENT:
       presented_version_ = ~uint64_t(0);  // exposed or resized: show again
       return true;

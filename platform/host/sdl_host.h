@@ -12,6 +12,7 @@
 #include "platform/host/button_queue.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/piano_keys.h"
 
 namespace host {
 
@@ -63,6 +64,9 @@ class SdlHost : public Host {
   bool HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   bool HandleHostKey(const SDL_KeyboardEvent& key);
+  bool HandlePianoKey(const SDL_KeyboardEvent& key);
+  bool HandlePianoKeyUp(const SDL_KeyboardEvent& key);
+  bool SwallowPianoText();
   void ShowTitle();
   void Present();
   void PresentWhenDue();
@@ -93,6 +97,10 @@ class SdlHost : public Host {
   CloseSequence close_sequence_;
   bool shut_down_ = false;
   uint64_t shown_title_version_ = 0;
+  // The computer keyboard's piano; the text of a key it took is dropped.
+  PianoKeys piano_;
+  uint64_t shown_piano_version_ = 0;
+  bool swallow_text_ = false;
 };
 
 }  // namespace host
