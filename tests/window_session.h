@@ -104,7 +104,7 @@ class WindowSession : public ::testing::Test {
       Pause(100);
       ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
       std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                 " --name '^Klangformer$' 2>/dev/null")) >>
+                                 " --name '^Klangformer( |$)' 2>/dev/null")) >>
           window_;
     }
     if (!window_.empty()) Pause(settle);
