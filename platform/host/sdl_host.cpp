@@ -44,6 +44,17 @@ bool HasRealDisplay() {
   return requested && name == requested;
 }
 
+// The event that ends the wait when MIDI messages came: written by
+// SdlHost::OpenMidi only.
+Uint32 midi_event_type = 0;
+
+// On RtMidi's thread: SDL's event queue takes pushes from any thread.
+void WakeForMidi() {
+  SDL_Event event{};
+  event.type = midi_event_type;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
 bool PcKeyOfPress(SDL_Keycode key, PcKey& pc) {
@@ -213,7 +224,21 @@ bool SdlHost::OpenDisplay() {
           ? mode.refresh_rate
           : kDefaultRefreshHz;
   present_interval_ms_ = Uint64((1000 + refresh_hz - 1) / refresh_hz);
+  OpenMidi();
   return true;
+}
+
+// Once, with the first window: the port lives until the host ends.
+void SdlHost::OpenMidi() {
+  if (midi_opened_) return;
+  midi_opened_ = true;
+  midi_event_type = SDL_RegisterEvents(1);
+  midi_ = MidiInput::Open(MidiInChoice(), midi_event_type == Uint32(-1) ? nullptr : &WakeForMidi);
+}
+
+bool SdlHost::DeliverMidi() {
+  SongControls* song = CurrentSongControls();
+  return midi_ && song && midi_->Deliver(*song);
 }
 
 void SdlHost::CloseDisplay() {
@@ -424,6 +449,7 @@ MouseState SdlHost::ReadMouse() {
   if (window_ && WindowLost()) closing_ = true;
   if (window_ && !WindowLost()) {
     while (SDL_PollEvent(&event)) happened |= HandleEvent(event);
+    happened |= DeliverMidi();
     if (SongControls* song = CurrentSongControls()) song->BetweenReads(SDL_GetTicks64());
     ShowTitle();
     // At most one present a display refresh, and a present is no input:
@@ -434,6 +460,7 @@ MouseState SdlHost::ReadMouse() {
     happened |= mouse_.Busy();
     idle_reads_ = happened ? 0 : idle_reads_ + 1;
     if (!happened && !closing_) WaitForEvent();
+    DeliverMidi();
   }
   state_ = mouse_.Read();
   if (closing_) {
@@ -449,6 +476,7 @@ MouseState SdlHost::ReadMouse() {
 void SdlHost::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
+  midi_.reset();
   if (audio_device_ != 0) {
     SDL_CloseAudioDevice(audio_device_);
     audio_device_ = 0;

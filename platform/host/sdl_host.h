@@ -12,6 +12,7 @@
 #include "platform/host/button_queue.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/midi_input.h"
 #include "platform/host/piano_keys.h"
 
 namespace host {
@@ -67,6 +68,8 @@ class SdlHost : public Host {
   bool HandlePianoKey(const SDL_KeyboardEvent& key);
   bool HandlePianoKeyUp(const SDL_KeyboardEvent& key);
   bool SwallowPianoText();
+  void OpenMidi();
+  bool DeliverMidi();
   void ShowTitle();
   void Present();
   void PresentWhenDue();
@@ -101,6 +104,9 @@ class SdlHost : public Host {
   PianoKeys piano_;
   uint64_t shown_piano_version_ = 0;
   bool swallow_text_ = false;
+  // MIDI in, opened with the window.
+  std::unique_ptr<MidiInput> midi_;
+  bool midi_opened_ = false;
 };
 
 }  // namespace host
