@@ -9,6 +9,9 @@
 #include <cstdlib>
 
 #include "klangformer_version.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/host/midi_input.h"
+#endif
 #include "platform/machine/dos_names.h"
 #include "platform/machine/dos_view.h"
 
@@ -42,18 +45,40 @@ const char* const kHelpText =
     "$XDG_DATA_HOME/klangformer/kept/ (~/.local/share/klangformer/kept/) as\n"
     "SONG-YYYYMMDD-HHMMSS.CMF; one line on standard error says where.\n"
     "\n"
+    "Played as an instrument: the computer keyboard and a MIDI keyboard sound\n"
+    "the instrument on the screen, as it stands, beside the song (never\n"
+    "through the editor's own driver), in chords of up to nine notes. While\n"
+    "the editor's screen is up, the keys by their place on the keyboard:\n"
+    "  Z S X D C V G B H N J M    one octave, from C (a US keyboard's letters)\n"
+    "  Q 2 W 3 E R 5 T 6 Y 7 U    the octave above\n"
+    "  Page Down, Page Up         the octave down or up (keypad - and + too);\n"
+    "                             the title shows it: \"keys C4\" starts at\n"
+    "                             note 48\n"
+    "A key held is a note held; they play at full velocity. In the file\n"
+    "dialog every key is the dialog's. MIDI notes on any channel play with\n"
+    "their velocity, by the driver's own scaling, and the sustain pedal\n"
+    "(controller 64) holds them. The input port is named \"Klangformer\"\n"
+    "(JACK when a JACK server runs, else the ALSA sequencer); without either\n"
+    "one line says so and the editor runs without MIDI.\n"
+    "\n"
     "Options:\n"
-    "  -h, --help     print this help and exit\n"
-    "  --version      print the version and exit\n"
+    "  -h, --help       print this help and exit\n"
+    "  --version        print the version and exit\n"
+    "  --midi-in PORT   connect the MIDI input to PORT at start: its number\n"
+    "                   or (a part of) its name, as --midi-in list shows\n"
+    "  --midi-in list   print the MIDI ports there are, one \"N: NAME\" a\n"
+    "                   line, and exit\n"
     "\n"
     "Environment:\n"
     "  KLANGFORMER_HOST=headless    no window and no sound device; time is virtual\n"
     "  KLANGFORMER_SCRIPT=FILE      the headless host's input: one step a line\n"
     "                               (move, press, release, click, key, type, wait,\n"
-    "                               shot, close; song play, song stop, song keep)\n"
+    "                               shot, close; song play, song stop, song keep;\n"
+    "                               note on KEY [VELOCITY], note off KEY)\n"
     "  KLANGFORMER_CAPTURE=DIR      captures: NAME.png screens, audio.wav (headless\n"
     "                               only; the mixed output), opl.log, fmdrv.log,\n"
-    "                               song.opl.log (the song under the editor)\n"
+    "                               song.opl.log (the song under the editor and\n"
+    "                               the keyboards' notes)\n"
     "  XDG_DATA_HOME, HOME          where edited songs are kept before they are lost\n"
     "  KLANGFORMER_FMDRV=none|N     no FM driver, or the interrupt it sits at\n"
     "                               (default 80h; 0x90 or 90h)\n"
@@ -115,6 +140,16 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     } else if (options && argument == "--version") {
       std::printf("klangformer %s\n", kKlangformerVersion);
       std::exit(0);
+#ifndef __EMSCRIPTEN__
+    } else if (options && argument == "--midi-in") {
+      if (i + 1 == argc) {
+        std::fprintf(stderr, "klangformer: --midi-in needs a port, or list\nTry 'klangformer --help'.\n");
+        std::exit(kUsageError);
+      }
+      const std::string port = argv[++i];
+      if (port == "list") std::exit(host::ListMidiPorts(stdout, stderr));
+      host::SetMidiInChoice(port);
+#endif
     } else if (options && argument.size() > 1 && argument.front() == '-') {
       std::fprintf(stderr, "klangformer: unknown option %s\nTry 'klangformer --help'.\n", argument.c_str());
       std::exit(kUsageError);

@@ -9,6 +9,7 @@
 #include "platform/machine/dos.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/memory.h"
+#include "platform/machine/program_watch.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/player/song_under_editor.h"
 
@@ -25,6 +26,7 @@ void ResetMachine(std::unique_ptr<host::Host> host, const Settings& settings) {
   host::SetCaptureDirectory(settings.capture_directory);
 
   ClearMemory();
+  ResetProgramWatch();
   ResetInterrupts();
   dos::CloseAllFiles();
   dos::ClearDiskFaults();

@@ -15,7 +15,7 @@ namespace machine {
 //   2. the graphics mode is closed on the old host,
 //   3. the old host is shut down (its captures written) and host is
 //      installed, with the settings' capture folder,
-//   4. memory is cleared,
+//   4. memory is cleared and nothing of it watched,
 //   5. the interrupt vectors are reset,
 //   6. DOS closes every file, clears the disk faults, takes the host's
 //      current directory again and forgets its scratch files and kept

@@ -81,6 +81,9 @@ class WindowSession : public ::testing::Test {
     FAIL() << "no window appeared";
   }
 
+  // Settings of the program's own beyond the fixture's (set before Start).
+  std::vector<std::pair<std::string, std::string>> environment_;
+
   void StartOnce(int settle) {
     ended_ = false;
     window_.clear();
@@ -98,6 +101,7 @@ class WindowSession : public ::testing::Test {
       // are checked in the headless runs.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       unsetenv("KLANGFORMER_HOST");
+      for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
       execl(KLANGFORMER_BINARY, KLANGFORMER_BINARY, "DEMO.CMF", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -106,7 +110,7 @@ class WindowSession : public ::testing::Test {
       Pause(100);
       ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
       std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                 " --name '^Klangformer' 2>/dev/null")) >>
+                                 " --name '^Klangformer( |$)' 2>/dev/null")) >>
           window_;
     }
     if (!window_.empty()) Pause(settle);

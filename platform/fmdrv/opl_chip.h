@@ -58,6 +58,8 @@ class OplChip {
   // died away: the driver's Resting and through it the hosts and the
   // render tool ask it.
   bool resting() const { return resting_; }
+  // A voice or a drum is keyed on.
+  bool keyed_on() const { return !NothingKeyedOn(); }
 
  private:
   int rate_;

@@ -55,6 +55,16 @@ void ResidentDriver::Stop() {
   status_.Write(0);
 }
 
+void ResidentDriver::PlayNote(int channel, uint8_t key, uint8_t velocity, const Timbre& timbre) {
+  voices_.NoteOnWithTimbre(channel, key, velocity, timbre);
+  if (capture_) capture_->Flush();
+}
+
+void ResidentDriver::ReleaseNote(int channel, uint8_t key) {
+  voices_.NoteOff(channel, key);
+  if (capture_) capture_->Flush();
+}
+
 // The chip says when its sound has died away; with no music running,
 // nothing writes to it before the program's next call.
 bool ResidentDriver::Resting() const { return !sequencer_.playing() && chip_.resting(); }

@@ -41,6 +41,13 @@ class ResidentDriver : public host::AudioSource {
   // would, and nothing is made.
   void Pass(uint64_t frames) override;
 
+  // Notes from outside the music (a keyboard played beside it): on a
+  // melodic channel, with the timbre given, through the voices' own
+  // allocation and velocity scaling, so they share the chip with the
+  // music as its own notes do.
+  void PlayNote(int channel, uint8_t key, uint8_t velocity, const Timbre& timbre);
+  void ReleaseNote(int channel, uint8_t key);
+
   bool playing() const { return sequencer_.playing(); }
   // The instrument records in its memory were changed behind its back:
   // each voice loads its timbre anew at its next note.

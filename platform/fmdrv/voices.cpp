@@ -141,6 +141,21 @@ void Voices::NoteOn(int channel, uint8_t key, uint8_t velocity) {
   Voice& voice = voices_[v];
   if (voice.channel != channel || voice.program_serial != channels_[channel].program_serial)
     LoadChannelTimbre(v, channel);
+  Sound(v, channel, key, velocity);
+}
+
+void Voices::NoteOnWithTimbre(int channel, uint8_t key, uint8_t velocity, const Timbre& timbre) {
+  const int v = AllocateVoice(channel);
+  Voice& voice = voices_[v];
+  voice.timbre = timbre;
+  // No program of the channel's is held: its next music note reloads.
+  voice.program_serial = 0;
+  LoadVoiceTimbre(chip_, v, timbre);
+  Sound(v, channel, key, velocity);
+}
+
+void Voices::Sound(int v, int channel, uint8_t key, uint8_t velocity) {
+  Voice& voice = voices_[v];
   voice.channel = channel;
   voice.sounding = true;
   voice.key = key;

@@ -40,6 +40,11 @@ class Voices {
   void KeyOffAll();
 
   void NoteOn(int channel, uint8_t key, uint8_t velocity);
+  // A note played from outside the music with a timbre of its own, loaded
+  // into the voice it gets: the channel's program is left alone, and the
+  // channel's next note of the music loads its own timbre again. channel
+  // is a melodic one.
+  void NoteOnWithTimbre(int channel, uint8_t key, uint8_t velocity, const Timbre& timbre);
   void NoteOff(int channel, uint8_t key);
   void ProgramChange(int channel, uint8_t program);
   void SetRhythmMode(bool on);
@@ -79,6 +84,7 @@ class Voices {
   int MelodicVoiceCount() const { return rhythm_mode_ ? 6 : kVoiceCount; }
   bool IsDrum(int channel) const { return rhythm_mode_ && channel >= kFirstDrumChannel; }
   int AllocateVoice(int channel);
+  void Sound(int voice, int channel, uint8_t key, uint8_t velocity);
   void LoadChannelTimbre(int voice, int channel);
   NoteFrequency FrequencyFor(int channel, uint8_t key) const;
   void DrumOn(int drum, uint8_t key, uint8_t velocity);

@@ -61,6 +61,12 @@ MouseState HeadlessHost::ReadMouse() {
       case ScriptStep::kSong:
         if (song) RunSongStep(*song, step.name);
         return state_ = mouse_.Read();
+      case ScriptStep::kNote:
+        if (song && step.velocity > 0)
+          song->NoteOn(step.key, step.velocity);
+        else if (song)
+          song->NoteOff(step.key);
+        return state_ = mouse_.Read();
       case ScriptStep::kWait:
         if (step.milliseconds == 0) continue;
         wait_left_ = step.milliseconds - 1;

@@ -65,6 +65,18 @@ std::vector<ScriptStep> ParseScript(const std::string& text, std::vector<std::st
       ok = bool(in >> step.name) && !(in >> extra) &&
            (step.name == "play" || step.name == "stop" || step.name == "keep");
       if (ok) steps.push_back(step);
+    } else if (verb == "note") {
+      step.kind = ScriptStep::kNote;
+      std::string what;
+      ok = bool(in >> what) && (what == "on" || what == "off") && ReadInts(in, args) && !args.empty() &&
+           args.size() <= (what == "on" ? 2u : 1u) && args[0] >= 0 && args[0] <= 127;
+      if (ok && what == "on") {
+        const long velocity = args.size() == 2 ? args[1] : 127;
+        ok = velocity >= 1 && velocity <= 127;
+        step.velocity = uint8_t(velocity);
+      }
+      step.key = ok ? uint8_t(args[0]) : 0;
+      if (ok) steps.push_back(step);
     } else if (!ReadInts(in, args)) {
       ok = false;
     } else if (verb == "move" && args.size() == 2) {

@@ -2,6 +2,9 @@
 //   move X Y | press X Y [BUTTONS] | release | click X Y [BUTTONS]
 //   key CODE... | type TEXT | wait MS | shot NAME | close
 //   song play | song stop | song keep   (the host's song controls)
+//   note on KEY [VELOCITY] | note off KEY  (a keyboard's notes beside the
+//                                           program: key 0-127, velocity
+//                                           1-127, 127 unless given)
 // '#' starts a comment.
 #pragma once
 
@@ -12,7 +15,7 @@
 namespace host {
 
 struct ScriptStep {
-  enum Kind { kMove, kPress, kRelease, kClick, kKeys, kWait, kShot, kClose, kSong } kind = kMove;
+  enum Kind { kMove, kPress, kRelease, kClick, kKeys, kWait, kShot, kClose, kSong, kNote } kind = kMove;
   int x = 0;
   int y = 0;
   uint16_t buttons = 0;       // kPress, kClick
@@ -20,6 +23,8 @@ struct ScriptStep {
   int milliseconds = 0;       // kWait
   int reads = 1;              // mouse reads a press or release holds for
   std::string name;           // kShot; kSong: play, stop or keep
+  uint8_t key = 0;            // kNote
+  uint8_t velocity = 0;       // kNote: 0 for note off
 };
 
 // Parses script text. A click is a press and its release arriving

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/screen.h"
 #include "platform/host/alsa_messages.h"
+#include "platform/host/sdl_piano_keys.h"
 #include "platform/host/song_controls.h"
 #include "platform/host/x11_window_watch.h"
 #include "platform/machine/cp437.h"
@@ -41,6 +42,17 @@ bool HasRealDisplay() {
   if (name != "offscreen" && name != "dummy") return true;
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   return requested && name == requested;
+}
+
+// The event that ends the wait when MIDI messages came: written by
+// SdlHost::OpenMidi only.
+Uint32 midi_event_type = 0;
+
+// On RtMidi's thread: SDL's event queue takes pushes from any thread.
+void WakeForMidi() {
+  SDL_Event event{};
+  event.type = midi_event_type;
+  SDL_PushEvent(&event);
 }
 
 }  // namespace
@@ -212,7 +224,21 @@ bool SdlHost::OpenDisplay() {
           ? mode.refresh_rate
           : kDefaultRefreshHz;
   present_interval_ms_ = Uint64((1000 + refresh_hz - 1) / refresh_hz);
+  OpenMidi();
   return true;
+}
+
+// Once, with the first window: the port lives until the host ends.
+void SdlHost::OpenMidi() {
+  if (midi_opened_) return;
+  midi_opened_ = true;
+  midi_event_type = SDL_RegisterEvents(1);
+  midi_ = MidiInput::Open(MidiInChoice(), midi_event_type == Uint32(-1) ? nullptr : &WakeForMidi);
+}
+
+bool SdlHost::DeliverMidi() {
+  SongControls* song = CurrentSongControls();
+  return midi_ && song && midi_->Deliver(*song);
 }
 
 void SdlHost::CloseDisplay() {
@@ -258,15 +284,42 @@ bool SdlHost::HandleHostKey(const SDL_KeyboardEvent& key) {
 
 void SdlHost::ShowTitle() {
   SongControls* song = CurrentSongControls();
-  if (!window_ || WindowLost() || !song || song->title_version() == shown_title_version_) return;
+  if (!window_ || WindowLost() || !song) return;
+  if (song->title_version() == shown_title_version_ && piano_.version() == shown_piano_version_) return;
   shown_title_version_ = song->title_version();
-  const std::string title = song->Title();
+  shown_piano_version_ = piano_.version();
+  const std::string title = song->Title() + " \u2014 " + piano_.Label();
   SDL_SetWindowTitle(window_, title.c_str());
   SetUtf8WindowTitle(window_, title);
 }
 
+// The piano's keys, without Ctrl, Alt or the system key (those combine
+// into the host's and the desktop's own keys).
+bool SdlHost::HandlePianoKey(const SDL_KeyboardEvent& key) {
+  SongControls* song = CurrentSongControls();
+  const bool plain = !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+  swallow_text_ =
+      song && plain &&
+      piano_.Down(int(key.keysym.scancode), PianoKeyOfScancode(key.keysym.scancode), key.repeat != 0, *song);
+  if (swallow_text_) ShowTitle();
+  return swallow_text_;
+}
+
+bool SdlHost::HandlePianoKeyUp(const SDL_KeyboardEvent& key) {
+  SongControls* song = CurrentSongControls();
+  return song && piano_.Up(int(key.keysym.scancode), *song);
+}
+
+// A key the piano took types nothing: its text, which SDL sends right
+// after the key, is dropped.
+bool SdlHost::SwallowPianoText() {
+  const bool swallow = swallow_text_;
+  swallow_text_ = false;
+  return swallow;
+}
+
 void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
-  if (HandleHostKey(key)) return;
+  if (HandleHostKey(key) || HandlePianoKey(key)) return;
   PcKey pc;
   if (!PcKeyOfPress(key.keysym.sym, pc)) return;
   if (pc.extended)
@@ -298,9 +351,11 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
       return true;
     }
     case SDL_TEXTINPUT:
+      if (SwallowPianoText()) return true;
       for (char c : machine::Utf8ToCp437(event.text.text)) dos::PushKey(uint8_t(c));
       return true;
     case SDL_KEYDOWN: HandleKey(event.key); return true;
+    case SDL_KEYUP: return HandlePianoKeyUp(event.key);
     case SDL_WINDOWEVENT:
       presented_version_ = ~uint64_t(0);  // exposed or resized: show again
       return true;
@@ -396,6 +451,7 @@ MouseState SdlHost::ReadMouse() {
   if (window_ && WindowLost()) closing_ = true;
   if (window_ && !WindowLost()) {
     while (SDL_PollEvent(&event)) happened |= HandleEvent(event);
+    happened |= DeliverMidi();
     if (SongControls* song = CurrentSongControls()) song->BetweenReads(SDL_GetTicks64());
     ShowTitle();
     // At most one present a display refresh, and a present is no input:
@@ -406,6 +462,7 @@ MouseState SdlHost::ReadMouse() {
     happened |= mouse_.Busy();
     idle_reads_ = happened ? 0 : idle_reads_ + 1;
     if (!happened && !closing_) WaitForEvent();
+    DeliverMidi();
   }
   state_ = mouse_.Read();
   if (closing_) {
@@ -421,6 +478,7 @@ MouseState SdlHost::ReadMouse() {
 void SdlHost::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
+  midi_.reset();
   if (audio_device_ != 0) {
     SDL_CloseAudioDevice(audio_device_);
     audio_device_ = 0;

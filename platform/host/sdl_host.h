@@ -12,6 +12,8 @@
 #include "platform/host/button_queue.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/midi_input.h"
+#include "platform/host/piano_keys.h"
 
 namespace host {
 
@@ -63,6 +65,11 @@ class SdlHost : public Host {
   bool HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   bool HandleHostKey(const SDL_KeyboardEvent& key);
+  bool HandlePianoKey(const SDL_KeyboardEvent& key);
+  bool HandlePianoKeyUp(const SDL_KeyboardEvent& key);
+  bool SwallowPianoText();
+  void OpenMidi();
+  bool DeliverMidi();
   void ShowTitle();
   void Present();
   void PresentWhenDue();
@@ -93,6 +100,13 @@ class SdlHost : public Host {
   CloseSequence close_sequence_;
   bool shut_down_ = false;
   uint64_t shown_title_version_ = 0;
+  // The computer keyboard's piano; the text of a key it took is dropped.
+  PianoKeys piano_;
+  uint64_t shown_piano_version_ = 0;
+  bool swallow_text_ = false;
+  // MIDI in, opened with the window.
+  std::unique_ptr<MidiInput> midi_;
+  bool midi_opened_ = false;
 };
 
 }  // namespace host

@@ -27,6 +27,16 @@ class SongControls {
   virtual int64_t TitleDueInMs(uint64_t now_ms) const = 0;
   virtual bool playing() const = 0;
   virtual double seconds_played() const = 0;
+
+  // Notes played with the instrument the editor shows, beside the song
+  // (never through the program): key 0-127, velocity 1-127 (0 releases).
+  virtual void NoteOn(uint8_t key, uint8_t velocity) = 0;
+  virtual void NoteOff(uint8_t key) = 0;
+  // The sustain pedal: released notes sound on while it is down.
+  virtual void Sustain(bool down) = 0;
+  // The editor's own screen is up, so the keyboard may play notes; false
+  // while the program's file dialog is up (its keys are the program's).
+  virtual bool NoteKeysFree() const = 0;
 };
 
 // The controls of this run, or nullptr (tools, most tests).

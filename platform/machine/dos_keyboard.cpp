@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/machine/dos.h"
+#include "platform/machine/program_watch.h"
 
 namespace dos {
 namespace {
@@ -31,7 +32,11 @@ void Buffer(BufferedKey key) {
 
 }  // namespace
 
-bool KeyAvailable() { return scan_code_owed || !buffered_keys.empty(); }
+bool KeyAvailable() {
+  // Only a dialog of the program reads keys: the keyboard is its own.
+  machine::NoteDialogActivity();
+  return scan_code_owed || !buffered_keys.empty();
+}
 
 // The BIOS would wait for a key; the program only reads after
 // KeyAvailable, so an empty buffer just gives 0.

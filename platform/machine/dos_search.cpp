@@ -8,6 +8,7 @@
 #include "platform/machine/dos.h"
 #include "platform/machine/dos_names.h"
 #include "platform/machine/dos_view.h"
+#include "platform/machine/program_watch.h"
 
 namespace dos {
 namespace {
@@ -44,6 +45,8 @@ bool MatchesMask(const std::string& mask, const std::string& name) {
 }
 
 uint16_t FindFirst(const std::string& mask, uint8_t attribute, SearchRecord& record) {
+  // Only the program's file dialog searches: its screen is up.
+  machine::NoteDialogActivity();
   record = SearchRecord{};
   std::string directory, name_mask, host_directory;
   SplitLastPart(mask, directory, name_mask);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/machine/program_watch.h"
+
 namespace machine {
 namespace {
 // The PC's first megabyte. Written through WriteByte and WriteWord by
@@ -17,7 +19,11 @@ uint8_t ReadByte(uint32_t linear) { return memory[linear & (kMemorySize - 1)]; }
 
 const uint8_t* MemoryBytes() { return memory.data(); }
 
-void WriteByte(uint32_t linear, uint8_t value) { memory[linear & (kMemorySize - 1)] = value; }
+void WriteByte(uint32_t linear, uint8_t value) {
+  linear &= kMemorySize - 1;
+  memory[linear] = value;
+  if (InWatchedRange(linear)) NoteWatchedWrite(linear);
+}
 
 uint16_t ReadWord(uint32_t linear) { return uint16_t(ReadByte(linear) | (ReadByte(linear + 1) << 8)); }
 

@@ -18,12 +18,24 @@ uint16_t FileWord(const LoadedSong& song, uint32_t offset) {
 // an offset word below 8 or beyond 7 + 32767, and as many records as the
 // count word's low byte), while the driver is handed the table at the
 // offset word with the whole count: the range covers both.
+uint32_t EditedRecordsOffset(const LoadedSong& song) {
+  const uint32_t table = FileWord(song, kInstrumentOffsetWord);
+  const int32_t past_header = int16_t(uint16_t(table - 7));
+  return past_header >= 1 ? table : 7;
+}
+
+ByteRange EditedRecords(const LoadedSong& song) {
+  const uint32_t held = std::min<uint32_t>(song.loaded, uint32_t(song.file.size()));
+  const uint32_t begin = EditedRecordsOffset(song);
+  const uint32_t end = begin + (FileWord(song, kInstrumentCountWord) & 0xFF) * kRecordBytes;
+  return ByteRange{std::min(begin, held), std::min(end, held)};
+}
+
 ByteRange InstrumentRange(const LoadedSong& song) {
   const uint32_t held = std::min<uint32_t>(song.loaded, uint32_t(song.file.size()));
   const uint32_t table = FileWord(song, kInstrumentOffsetWord);
   const uint32_t count = FileWord(song, kInstrumentCountWord);
-  const int32_t past_header = int16_t(uint16_t(table - 7));
-  const uint32_t edited = past_header >= 1 ? table : 7;
+  const uint32_t edited = EditedRecordsOffset(song);
   const uint32_t begin = std::min(table, edited);
   const uint32_t end = std::max(table + count * kRecordBytes, edited + (count & 0xFF) * kRecordBytes);
   return ByteRange{std::min(begin, held), std::min(end, held)};

@@ -40,6 +40,11 @@ struct ByteRange {
   uint32_t size() const { return end - begin; }
 };
 ByteRange InstrumentRange(const LoadedSong& song);
+// The records where the program edits them (its loader's place for them:
+// the offset word, or 7 when that word points into the header or beyond
+// 7 + 32767), as many as the count word's low byte, cut to memory.
+uint32_t EditedRecordsOffset(const LoadedSong& song);
+ByteRange EditedRecords(const LoadedSong& song);
 
 // The instrument records as the program's memory holds them now.
 std::vector<uint8_t> InstrumentsInMemory(const LoadedSong& song);

@@ -47,13 +47,8 @@ std::string SongPlayer::Start(const LoadedSong& song) {
   const std::vector<uint8_t> records = InstrumentsInMemory(song);
   std::copy(records.begin(), records.end(), memory_.begin() + base + range.begin);
 
-  driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data());
-  ring_out_frames_ = 0;
-  if (capture_) {
-    fmdrv::CaptureLog* log = capture_.get();
-    driver_->chip().AddListener(
-        [log](uint64_t sample, uint16_t reg, uint8_t value) { log->RegisterWrite(sample, reg, value); });
-  }
+  MakeDriver();
+  started_ = true;
   driver_->Call(fmdrv::kResetDriver);
   driver_->Call(fmdrv::kSetClockRate, DivisorFor(FileWord(song, kTicksPerSecondWord)));
   driver_->Call(fmdrv::kSetInstrumentTable, FileWord(song, kInstrumentOffsetWord), count, kSongSegment);
@@ -61,6 +56,33 @@ std::string SongPlayer::Start(const LoadedSong& song) {
   if (capture_) capture_->Flush();
   if (!driver_->playing()) return "the song has no music";
   return "";
+}
+
+void SongPlayer::MakeDriver() {
+  driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data());
+  started_ = false;
+  ring_out_frames_ = 0;
+  if (capture_) {
+    fmdrv::CaptureLog* log = capture_.get();
+    driver_->chip().AddListener(
+        [log](uint64_t sample, uint16_t reg, uint8_t value) { log->RegisterWrite(sample, reg, value); });
+  }
+}
+
+void SongPlayer::PlayNote(uint8_t channel, uint8_t key, uint8_t velocity, const fmdrv::Timbre& timbre) {
+  if (!driver_) {
+    // A chip in the driver's reset state, with no music: notes need no song.
+    MakeDriver();
+    driver_->Call(fmdrv::kResetDriver);
+  }
+  driver_->PlayNote(channel, key, velocity, timbre);
+  if (capture_) capture_->Flush();
+}
+
+void SongPlayer::ReleaseNote(uint8_t channel, uint8_t key) {
+  if (!driver_) return;
+  driver_->ReleaseNote(channel, key);
+  if (capture_) capture_->Flush();
 }
 
 void SongPlayer::Stop() {
@@ -87,7 +109,9 @@ void SongPlayer::Render(int16_t* samples, int frames) {
   // Once the music has ended or stopped its notes ring out, for at most
   // kMostRingOutSeconds: a note whose release never ends (release rate 0)
   // would keep it sounding, and the output from resting, for good.
-  ring_out_frames_ = driver_->playing() ? 0 : ring_out_frames_ + uint64_t(frames);
+  // A key held (a keyboard's note) is no ring-out.
+  const bool held = driver_->playing() || driver_->chip().keyed_on();
+  ring_out_frames_ = held ? 0 : ring_out_frames_ + uint64_t(frames);
   if (ring_out_frames_ >= uint64_t(kMostRingOutSeconds) * uint64_t(rate_)) driver_.reset();
 }
 

@@ -33,10 +33,16 @@ class SongPlayer : public host::AudioSource {
   // are now. Called with the host's audio lock held.
   void TakeInstruments(const ByteRange& range, const std::vector<uint8_t>& bytes);
 
+  // Notes played beside the music (keyboard_notes.h), on its chip; before
+  // the first play, and after it, on a chip with no music. Called with the
+  // host's audio lock held.
+  void PlayNote(uint8_t channel, uint8_t key, uint8_t velocity, const fmdrv::Timbre& timbre);
+  void ReleaseNote(uint8_t channel, uint8_t key);
+
   // The music is running.
   bool playing() const { return driver_ && driver_->playing(); }
   // Output samples since the last Start.
-  uint64_t frames_played() const { return driver_ ? driver_->chip().sample_position() : 0; }
+  uint64_t frames_played() const { return driver_ && started_ ? driver_->chip().sample_position() : 0; }
   int rate() const { return rate_; }
 
   void Render(int16_t* samples, int frames) override;
@@ -53,7 +59,10 @@ class SongPlayer : public host::AudioSource {
   int rate_;
   // The song file placed in a 1 MiB memory as the render tool places it.
   std::vector<uint8_t> memory_;
+  void MakeDriver();
+
   std::unique_ptr<fmdrv::ResidentDriver> driver_;
+  bool started_ = false;  // the driver was made by Start, not for notes
   std::unique_ptr<fmdrv::CaptureLog> capture_;
   uint64_t ring_out_frames_ = 0;  // rendered since the music last played
 };

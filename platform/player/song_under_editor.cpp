@@ -20,6 +20,7 @@
 #include "platform/machine/dos.h"
 #include "platform/machine/memory.h"
 #include "platform/player/kept_song_files.h"
+#include "platform/player/keyboard_notes.h"
 #include "platform/player/loaded_song.h"
 #include "platform/player/song_mixer.h"
 #include "platform/player/song_player.h"
@@ -79,6 +80,13 @@ class Desk : public dos::FileWatch, public host::SongControls {
     host::AudioLock lock;
     return double(player_->frames_played()) / double(player_->rate());
   }
+  void NoteOn(uint8_t key, uint8_t velocity) override {
+    StartCapture();
+    keys_->NoteOn(key, velocity);
+  }
+  void NoteOff(uint8_t key) override { keys_->NoteOff(key); }
+  void Sustain(bool down) override { keys_->Sustain(down); }
+  bool NoteKeysFree() const override { return keys_->EditorScreenUp(); }
 
   void KeepBeforeDrop();
   void KeepBeforeSignal();
@@ -89,6 +97,7 @@ class Desk : public dos::FileWatch, public host::SongControls {
  private:
   void Say(const std::string& message);
   void StopPlayer();
+  void StartCapture();
   bool UnkeptEdits() const;
   int KeepInFolder(time_t now, long offset, char* path, size_t capacity);
   void RememberKept();
@@ -96,6 +105,7 @@ class Desk : public dos::FileWatch, public host::SongControls {
   std::string kept_directory_;
   std::unique_ptr<SongPlayer> player_;
   std::unique_ptr<SongMixer> mixer_;
+  std::unique_ptr<KeyboardNotes> keys_;
   bool capturing_ = false;
 
   // The song in memory, and the files opened for reading not yet closed.
@@ -126,6 +136,7 @@ class Desk : public dos::FileWatch, public host::SongControls {
 Desk::Desk(const std::string& kept_directory)
     : kept_directory_(kept_directory), player_(std::make_unique<SongPlayer>(host::CurrentHost().AudioRate())) {
   mixer_ = std::make_unique<SongMixer>(fmdrv::InstalledDriver(), *player_);
+  keys_ = std::make_unique<KeyboardNotes>(*player_);
   std::snprintf(temporary_name_, sizeof temporary_name_, ".klangformer-kept-%ld.tmp", long(::getpid()));
   utc_offset_ = LocalOffsetSeconds(std::time(nullptr));
 }
@@ -148,6 +159,7 @@ void Desk::OpenedForReading(uint16_t handle, const std::string& name, const std:
     KeepBeforeDrop();
     StopPlayer();
     consistent_ = false;
+    keys_->FollowSong(nullptr);
     song_.reset();
     edited_ = false;
     ++title_version_;
@@ -189,6 +201,7 @@ void Desk::ClosedAfterReading(uint16_t handle, uint32_t bytes_read) {
     read->buffer_linear = linear;
     read->loaded = bytes_read;
     song_ = std::move(read);
+    keys_->FollowSong(song_.get());
     pushed_ = InstrumentsInMemory(*song_);
     kept_.clear();
     kept_any_ = false;
@@ -239,18 +252,24 @@ std::string Desk::Play() {
     Say("no song to play");
     return message_;
   }
-  if (!capturing_ && !host::CaptureDirectory().empty()) {
-    capturing_ = true;
-    player_->CaptureTo(host::CaptureDirectory() + "/song.opl.log");
-  }
+  StartCapture();
   std::string refused;
   {
     host::AudioLock lock;
     refused = player_->Start(*song_);
   }
+  keys_->StrikeAgain();
   pushed_ = InstrumentsInMemory(*song_);
   Say(refused.empty() ? "playing the song" : "not played: " + refused);
   return message_;
+}
+
+// The second player's register writes, the song's and the keyboard's,
+// from the first of either on.
+void Desk::StartCapture() {
+  if (capturing_ || host::CaptureDirectory().empty()) return;
+  capturing_ = true;
+  player_->CaptureTo(host::CaptureDirectory() + "/song.opl.log");
 }
 
 std::string Desk::Stop() {
