@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
@@ -20,6 +22,7 @@
 #include "song/song_buffer.h"
 #include "tests/cmf_fixture.h"
 #include "tests/headless_session.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
@@ -154,6 +157,63 @@ TEST_F(EditorLoadSave, OfTwinsTheFileListedIsTheFileReplaced) {
             "\x07"
             "ABC.SBI");
   EXPECT_EQ(ReadHostFile("abc.sbi"), "lower");
+}
+
+// A headless host beside which another program changes the folder once,
+// at a given moment of the session.
+class FolderChangingHost : public host::HeadlessHost {
+ public:
+  FolderChangingHost(std::vector<host::ScriptStep> steps, uint64_t at_ms, std::function<void()> change)
+      : HeadlessHost(std::move(steps)), at_ms_(at_ms), change_(std::move(change)) {}
+  host::MouseState ReadMouse() override {
+    if (change_ && milliseconds() >= at_ms_) std::exchange(change_, nullptr)();
+    return HeadlessHost::ReadMouse();
+  }
+
+ private:
+  uint64_t at_ms_;
+  std::function<void()> change_;
+};
+
+TEST_F(EditorLoadSave, AnAliasPickedInTheDialogSavesToTheFileItWasShownFor) {
+  // SOUNDT~1.SBI is picked and confirmed; before the confirmation another
+  // program adds a name that takes its place in byte order, or also takes
+  // the picked file away.
+  struct Case {
+    const char* what;
+    bool picked_file_removed;
+    std::set<std::string> names_after;
+  } cases[] = {
+      {"a name added", false, {"A.CMF", "soundtrack_a.sbi", "soundtrack_b.sbi"}},
+      {"the file gone and a name added", true, {"A.CMF", "soundtrack_a.sbi", "SOUNDT~1.SBI"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("SOUNDT~1.SBI");
+    WriteHostFile("soundtrack_b.sbi", "shown");
+    std::filesystem::remove("soundtrack_a.sbi");
+    std::vector<std::string> errors;
+    auto steps = host::ParseScript("press 50 20\nrelease\nwait 100\n" + kClickLower + "click 594 329\n", errors);
+    machine::Settings settings = test::BareMachine();
+    settings.mouse_driver = true;
+    machine::ResetMachine(std::make_unique<FolderChangingHost>(std::move(steps), 50,
+                                                               [&c] {
+                                                                 WriteHostFile("soundtrack_a.sbi", "not shown");
+                                                                 if (c.picked_file_removed)
+                                                                   std::filesystem::remove("soundtrack_b.sbi");
+                                                               }),
+                          settings);
+    MouseReset();
+    song_buffer_allocated = false;
+    audition_stream_ptr = LoadSong("A.CMF");
+    RunSave();
+    EXPECT_EQ(DirectoryNames(), c.names_after);
+    EXPECT_EQ(ReadHostFile("soundtrack_a.sbi"), "not shown");
+    const char* saved = c.picked_file_removed ? "SOUNDT~1.SBI" : "soundtrack_b.sbi";
+    std::vector<uint8_t> bytes = FileBytes(saved);
+    ASSERT_EQ(bytes.size(), 52u);
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 13), "\x0cSOUNDT~1");  // the name it was picked by
+  }
 }
 
 TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBits) {
