@@ -216,12 +216,16 @@ TEST_F(EditorLoadSave, AnAliasPickedInTheDialogSavesToTheFileItWasShownFor) {
   }
 }
 
-TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBits) {
+TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBitsAndOwner) {
   std::filesystem::create_directory("elsewhere");
   // Planted where the temporary file goes, leading out of the folder.
   std::filesystem::create_symlink("elsewhere/stolen.sbi", "KLNGF000.$$$");
   WriteHostFile("OLD.SBI", "old");
   ::chmod("OLD.SBI", 0640);
+  const bool root = ::geteuid() == 0;  // then the file can be another user's, whom it must stay with
+  if (root) {
+    ASSERT_EQ(::chown("OLD.SBI", 1000, 1000), 0);
+  }
   Save("type abc\nwait 20\n" + kClickLower);
   Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");  // OLD.SBI, after abc.sbi
   EXPECT_FALSE(std::filesystem::exists("elsewhere/stolen.sbi"));
@@ -233,6 +237,9 @@ TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBits) {
   struct stat status;
   ASSERT_EQ(::stat("OLD.SBI", &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+  if (root) {
+    EXPECT_EQ(std::make_pair(status.st_uid, status.st_gid), std::make_pair(uid_t(1000), gid_t(1000)));
+  }
   EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "abc.sbi", "OLD.SBI", "KLNGF000.$$$", "elsewhere"}));
 }
 

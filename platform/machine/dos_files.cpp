@@ -10,6 +10,10 @@
 // Nothing is written through a host link: a create opens no link, a new
 // file is made only where nothing stands, and a replace renames over the
 // entry itself. Reading follows links, as reading a song always did.
+//
+// A replace makes a new file: hard links to the old one keep the old
+// bytes. The new file is given the old one's owner, group and permission
+// bits, so that a save by root leaves the file its owner's.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +21,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
@@ -68,6 +73,9 @@ std::array<HandleEntry, kHandleCount> handle_table = [] {
 // ClearDiskFaults; used up by WriteFileByte and CloseFile.
 int64_t disk_space_left = -1;
 uint16_t next_close_error = kNoError;
+// Whether the run has said that a replaced file could not keep its owner:
+// written by KeepOwner and ResetDirectories.
+bool told_owner_lost = false;
 
 uint16_t ErrorFromErrno(int error) {
   switch (error) {
@@ -137,6 +145,21 @@ uint16_t OpenDescriptor(const std::string& host_path, int flags, AccessMode mode
 void DropReadAhead(HandleEntry& entry) {
   if (entry.next < entry.buffered) ::lseek(entry.descriptor, -off_t(entry.buffered - entry.next), SEEK_CUR);
   entry.buffered = entry.next = 0;
+}
+
+// The owner and group of the file replaced go to the file that replaces
+// it, where the process may give them (root may; others may give a group
+// they belong to). Where it may not, the file stays the process's, and the
+// run says so once.
+void KeepOwner(int moved, const struct stat& source, const struct stat& target, const std::string& name) {
+  if (source.st_uid == target.st_uid && source.st_gid == target.st_gid) return;
+  if (::fchown(moved, target.st_uid, target.st_gid) == 0) return;
+  const int error = errno;
+  if (source.st_gid != target.st_gid) (void)::fchown(moved, uid_t(-1), target.st_gid);
+  if (told_owner_lost) return;
+  told_owner_lost = true;
+  std::fprintf(stderr, "klangformer machine: %s replaced, but its owner %u:%u could not be kept (%s)\n", name.c_str(),
+               unsigned(target.st_uid), unsigned(target.st_gid), std::strerror(error));
 }
 
 uint16_t WriteToConsole(std::FILE* stream, uint8_t value, uint16_t& bytes_written) {
@@ -308,10 +331,12 @@ uint16_t ReplaceFile(const std::string& source, const std::string& target) {
   uint16_t error = kNoError;
   if (::fstat(moved, &source_status) != 0 || !S_ISREG(source_status.st_mode))
     error = kAccessDenied;  // a link or a device is not moved as a file
-  // The file replaced keeps its permission bits (a link has none of its own).
-  else if (::lstat(to.host_path.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode) &&
-           ::fchmod(moved, target_status.st_mode & 07777) != 0)
-    error = ErrorFromErrno(errno);
+  // The file replaced keeps its owner and permission bits (a link has
+  // none of its own). The owner first: giving one clears the set-id bits.
+  else if (::lstat(to.host_path.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode)) {
+    KeepOwner(moved, source_status, target_status, target);
+    if (::fchmod(moved, target_status.st_mode & 07777) != 0) error = ErrorFromErrno(errno);
+  }
   ::close(moved);
   if (error != kNoError) return error;
   if (::rename(from.host_path.c_str(), to.host_path.c_str()) != 0) return ErrorFromErrno(errno);
@@ -329,6 +354,7 @@ void ClearDiskFaults() {
 }
 
 void ResetDirectories() {
+  told_owner_lost = false;
   SetHostCurrentDirectory("");
   ForgetScratchFiles();
   ForgetDirectoryViews();
