@@ -1,5 +1,7 @@
 // The DOS file services over host files: names, access modes, error codes,
 // handles and the byte-wise reads and writes.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -429,6 +431,38 @@ TEST_F(DosFiles, AReplacedFileKeepsItsOwnerWherePermitted) {
   EXPECT_EQ(
       ReadHostFile("errors.txt"),
       "klangformer machine: A.SBI replaced, but its owner 1002:1002 could not be kept (Operation not permitted)\n");
+}
+
+// Whether another process could take hold of the file at path now: a
+// second open file of it, as another editor's, asks for the lock.
+bool FreeToTake(const char* path) {
+  int descriptor = ::open(path, O_RDONLY);
+  if (descriptor < 0) return false;
+  bool free = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+  ::close(descriptor);
+  return free;
+}
+
+// A file made new is held from its create until it is in place, so that
+// an editor clearing scratch files left by killed runs never takes
+// another editor's; a delete refuses a file another program holds.
+TEST_F(DosFiles, AFileMadeNewIsHeldUntilItIsInPlace) {
+  uint16_t handle = 0;
+  ASSERT_EQ(dos::CreateNewFile("MINE.$$$", handle), dos::kNoError);
+  EXPECT_FALSE(FreeToTake("MINE.$$$"));
+  dos::CloseFile(handle);
+  EXPECT_FALSE(FreeToTake("MINE.$$$")) << "held after the close too, until the rename";
+  ASSERT_EQ(dos::ReplaceFile("MINE.$$$", "TARGET.SBI"), dos::kNoError);
+  EXPECT_TRUE(FreeToTake("TARGET.SBI"));
+  // Another editor's file, held: the delete refuses it while it is held.
+  WriteHostFile("THEIRS.$$$", "theirs");
+  int theirs = ::open("THEIRS.$$$", O_RDONLY);
+  ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
+  EXPECT_EQ(dos::DeleteFile("THEIRS.$$$"), dos::kAccessDenied);
+  EXPECT_EQ(ReadHostFile("THEIRS.$$$"), "theirs");
+  ::close(theirs);
+  EXPECT_EQ(dos::DeleteFile("THEIRS.$$$"), dos::kNoError);
+  EXPECT_FALSE(std::filesystem::exists("THEIRS.$$$"));
 }
 
 TEST_F(DosFiles, ScratchFilesGoWhenTheRunIsCutShort) {

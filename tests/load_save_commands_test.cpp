@@ -3,10 +3,13 @@
 // temporary file), and Load going to the new song's first instrument.
 #include "editor/load_save_commands.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -334,6 +337,38 @@ TEST_F(EditorLoadSave, TheTemporaryFileIsMadeNewBesideTheTargetAndListedByNoMask
   ASSERT_EQ(CreateTemporaryFile("sub\\abc.sbi", next, handle), dos::kNoError);
   dos::CloseFile(handle);
   EXPECT_EQ(next, "sub\\" + name);
+}
+
+// A thousand scratch files left by killed runs take every scratch name;
+// one more is a running editor's, held. The save clears the others and
+// goes through; where no scratch name can be had at all (each is a
+// folder) it writes the file in place rather than give up.
+TEST_F(EditorLoadSave, LeftoverScratchFilesNeverStopASave) {
+  for (int n = 0; n < 1000; ++n) {
+    char name[13];
+    std::snprintf(name, sizeof name, "KLNGF%03d.$$$", n);
+    WriteHostFile(name, "left by a killed run");
+  }
+  int running_editors = ::open("KLNGF005.$$$", O_RDONLY);
+  ASSERT_EQ(::flock(running_editors, LOCK_EX), 0);
+  Save("type abc\nwait 20\n" + kClickLower);
+  EXPECT_EQ(FileBytes("abc.sbi").size(), 52u);
+  EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "abc.sbi", "KLNGF005.$$$"}));
+  EXPECT_EQ(ReadHostFile("KLNGF005.$$$"), "left by a killed run");
+  ::close(running_editors);
+
+  for (int n = 0; n < 1000; ++n) {
+    char name[13];
+    std::snprintf(name, sizeof name, "KLNGF%03d.$$$", n);
+    std::filesystem::remove(name);
+    std::filesystem::create_directory(name);
+  }
+  WriteHostFile("OLD.SBI", "old");
+  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");  // OLD.SBI, after abc.sbi
+  std::vector<uint8_t> bytes = FileBytes("OLD.SBI");
+  ASSERT_EQ(bytes.size(), 52u);
+  EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "\x07OLD.SBI");
+  EXPECT_EQ(DirectoryNames().size(), 1003u) << "the folders stay; nothing else is made";
 }
 
 class EditorLoadCommand : public EditorLoadSave {

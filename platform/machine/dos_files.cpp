@@ -25,6 +25,7 @@
 
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
+#include "platform/machine/dos_file_locks.h"
 #include "platform/machine/dos_names.h"
 #include "platform/machine/dos_scratch_files.h"
 #include "platform/machine/dos_view.h"
@@ -194,8 +195,17 @@ uint16_t CreateNewFile(const std::string& name, uint16_t& handle) {
   // O_EXCL: made here and now or not at all; whatever stands at the name,
   // a link leading nowhere included, makes the create fail.
   uint16_t error = OpenDescriptor(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, kReadWrite, handle);
-  if (error == kNoError) RecordScratchFile(name, resolved.host_path, handle_table[handle].descriptor);
-  return error;
+  if (error != kNoError) return error;
+  // Held while it is the run's: no other editor clearing old scratch
+  // files takes it. One that took it first has it, and the name is given up.
+  HandleEntry& entry = handle_table[handle];
+  if (!HoldFileMade(entry.descriptor, resolved.host_path)) {
+    ::close(entry.descriptor);
+    entry = HandleEntry{};
+    return kFileExists;
+  }
+  RecordScratchFile(name, resolved.host_path, entry.descriptor);
+  return kNoError;
 }
 
 uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle) {
@@ -294,13 +304,16 @@ uint16_t DeleteFile(const std::string& name) {
   std::string host_path;
   if (FindScratchFile(name, host_path)) {
     if (host_path.empty()) return kFileNotFound;  // the file made is gone: none other is removed
-  } else {
-    ResolvedName resolved;
-    ResolveName(name, resolved);
-    host_path = resolved.host_path;
+    if (::unlink(host_path.c_str()) != 0) return ErrorFromErrno(errno);
+    ForgetScratchFile(host_path);
+    return kNoError;
   }
-  if (::unlink(host_path.c_str()) != 0) return ErrorFromErrno(errno);
-  ForgetScratchFile(host_path);
+  ResolvedName resolved;
+  ResolveName(name, resolved);
+  // A file another running program holds is in use, as DOS's file
+  // sharing answers.
+  if (int error = RemoveUnheldFile(resolved.host_path); error != 0)
+    return error == EBUSY ? uint16_t(kAccessDenied) : ErrorFromErrno(error);
   return kNoError;
 }
 
