@@ -143,6 +143,9 @@ void PushExtendedKey(uint8_t scan_code);
 // make one extended key (a 0 at the end, the key of scan code 0).
 void PushKeyCodes(const std::vector<uint8_t>& codes);
 void ClearKeyboard();
+// The codes still to be read: one for an ordinary key, two for an
+// extended key, one for the scan code owed after a 0 was read.
+size_t PendingKeyCodes();
 
 // --- Ending the program (function 4Ch) -----------------------------------
 using ExitHook = void (*)();
