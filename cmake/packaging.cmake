@@ -12,8 +12,32 @@ Beside it, klangformer-bank lists, converts and exchanges instruments
 between songs, SBI files and the common OPL banks (IBK, BNK, OP2, TMB,
 WOPL), and klangformer-render
 plays a song or one instrument's note into a WAV file.")
-set(KLANGFORMER_PACKAGE_MAINTAINER "The Klangformer developers" CACHE STRING "The Maintainer field of the Debian package")
+# A name and an address, as Debian's policy asks of a Maintainer; whoever
+# builds a package of their own sets theirs.
+set(klangformer_maintainer "The Klangformer developers <klangformer@example.org>")
+set(KLANGFORMER_PACKAGE_MAINTAINER "${klangformer_maintainer}"
+    CACHE STRING "The Maintainer field of the Debian package: NAME <ADDRESS>")
+# Build folders made before the field had an address kept the name alone.
+if(KLANGFORMER_PACKAGE_MAINTAINER STREQUAL "The Klangformer developers")
+  set(KLANGFORMER_PACKAGE_MAINTAINER "${klangformer_maintainer}"
+      CACHE STRING "The Maintainer field of the Debian package: NAME <ADDRESS>" FORCE)
+endif()
+if(NOT KLANGFORMER_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "KLANGFORMER_PACKAGE_MAINTAINER must be NAME <ADDRESS>, not: ${KLANGFORMER_PACKAGE_MAINTAINER}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KLANGFORMER_PACKAGE_MAINTAINER}")
+
+# The package's changelog, in Debian's form, compressed as Debian's tools
+# do it (no name or time stamp in the gzip header).
+configure_file(${CMAKE_SOURCE_DIR}/cmake/changelog.in ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/package/changelog.gz
+  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/package/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/package/changelog
+  COMMENT "Compressing the package's changelog"
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/package/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "klangformer_version.h"
+#include "platform/machine/dos.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/host/midi_input.h"
 #endif
@@ -90,6 +91,8 @@ const char* const kHelpText =
     "  0      the editor ended, also after one of its own messages (such as\n"
     "         \"Datei nicht gefunden\")\n"
     "  2      an unknown option\n"
+    "  66     SONG names a file DOS cannot reach (a name that differs from\n"
+    "         another only in case, or one that starts with a dot)\n"
     "  64     a KLANGFORMER_* setting it does not take\n"
     "  74     a capture could not be written\n"
     "  N      \"Runtime error N\": a file error (2 not found, 5 access denied,\n"
@@ -98,6 +101,7 @@ const char* const kHelpText =
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kNoInput = 66;  // sysexits' EX_NOINPUT
 
 bool IsDirectory(const std::string& path) {
   struct stat status;
@@ -109,22 +113,51 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+// Why DOS sees no name for file, which the folder holds.
+std::string UnreachableReason(const dos::DirectoryView& view, const std::string& file) {
+  if (file.front() == '.') return "DOS does not see names that start with a dot";
+  const std::string key = dos::UpperCase(file);
+  for (const dos::ViewEntry& entry : view.entries)
+    if (dos::UpperCase(entry.host_name) == key)
+      return "DOS holds one file per name whatever its case; it takes " + entry.host_name +
+             (entry.dos_name == entry.host_name ? "" : " (" + entry.dos_name + ")") + " for this name";
+  return "DOS has no name for it";
+}
+
 }  // namespace
 
 std::string SongArgument(const std::string& argument, std::string& song_folder) {
-  size_t slash = argument.rfind('/');
-  if (slash == std::string::npos) return argument;
-  std::string folder = slash == 0 ? "/" : argument.substr(0, slash);
-  std::string name = argument.substr(slash + 1);
-  if (!IsDirectory(folder)) return argument;
-  song_folder = folder;
-  if (name.empty() || !Exists(dos::JoinHostPath(folder, name))) return name;
+  std::string folder, name = argument;
+  if (size_t slash = argument.rfind('/'); slash != std::string::npos) {
+    folder = slash == 0 ? "/" : argument.substr(0, slash);
+    name = argument.substr(slash + 1);
+    if (!IsDirectory(folder)) return argument;
+    song_folder = folder;
+  } else if (argument.find('\\') != std::string::npos) {
+    return argument;  // a DOS path: the program's own
+  }
+  if (name.empty()) return name;
+  // ".cmf" first, as the program adds it, so that a long name is found
+  // whole before DOS's 8.3 rule cuts it.
+  const std::string file = name.find('.') == std::string::npos ? name + ".cmf" : name;
   // Held while its entries are read: a view nobody keeps (no change
   // notices, as in the web page) lives only as long as this pointer.
   const std::shared_ptr<const dos::DirectoryView> view = dos::ViewOfDirectory(folder);
-  for (const dos::ViewEntry& entry : view->entries)
-    if (entry.host_name == name) return entry.dos_name;
-  return name;  // a name DOS does not see: its own rules decide
+  if (Exists(dos::JoinHostPath(folder, file))) {
+    for (const dos::ViewEntry& entry : view->entries)
+      if (entry.host_name == file) return entry.dos_name;
+    // A twin of a name DOS sees, a hidden name, or one DOS has no name
+    // for: whatever the program were handed would open another file.
+    std::fprintf(stderr, "klangformer: %s: DOS cannot reach this file (%s)\n", argument.c_str(),
+                 UnreachableReason(*view, file).c_str());
+    std::exit(kNoInput);
+  }
+  // Not there as spelt: DOS's lookup ignores case, and finds a short name
+  // itself; a long one only through its alias.
+  if (!dos::IsShortName(file))
+    for (const dos::ViewEntry& entry : view->entries)
+      if (dos::UpperCase(entry.host_name) == dos::UpperCase(file)) return entry.dos_name;
+  return name;  // the program's own rules decide
 }
 
 CommandLine ReadCommandLine(int argc, char** argv) {

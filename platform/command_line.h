@@ -22,11 +22,14 @@ struct CommandLine {
 CommandLine ReadCommandLine(int argc, char** argv);
 
 // The first argument as the program is to see it. One with a '/' is a
-// host path: when its folder exists, song_folder := that folder and the
-// argument becomes the name DOS sees for the file there (its alias when
-// its name is long; the last part as given when no entry has that name,
-// so that the program's own rules apply in that folder). Any other
-// argument, and a path whose folder does not exist, stays as it is.
+// host path: when its folder exists, song_folder := that folder. The file
+// named (".cmf" added when the name has no dot, as the program adds it)
+// is then looked up there, or in the current folder for a plain name:
+// the argument becomes the name DOS sees for it (its alias when the name
+// is long). A file there that DOS cannot reach (a twin of another in
+// another case, a hidden name) ends the process with a line saying so and
+// exit code 66. A name no file has, a DOS path (with '\\'), and a path
+// whose folder does not exist are left to the program's own rules.
 std::string SongArgument(const std::string& argument, std::string& song_folder);
 
 // After the machine has booted: DOS's current directory := the song's

@@ -1,8 +1,12 @@
 // klangformer-bank run as the real tool: instruments out as SBI files and
 // an IBK bank, SBI files back in, and the listing.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "klangformer_version.h"
 #include "tests/bank_fixtures.h"
@@ -158,6 +162,36 @@ TEST_F(ToolBankTest, OutputsWithTheLongestNamesAFolderTakes) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(directory_)) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left.size(), 5u) << "no temporary file stays";
+}
+
+// Run as root on a song of another user's, --in-place gives the new song
+// back to that user; a user who may not give files away gets a warning.
+TEST_F(ToolBankTest, InPlaceKeepsTheSongsOwnerWherePermitted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  WriteSong("SONG.CMF", 2);
+  WriteBytes("new.sbi", SbiFile("new", SampleRecord(7)));
+  ASSERT_EQ(::chown(Path("SONG.CMF").c_str(), 1000, 1000), 0);
+  ::chmod(Path("SONG.CMF").c_str(), 0640);
+  ProgramRun run = Bank({"import", "SONG.CMF", "2", "new.sbi", "--in-place"});
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  struct stat status {};
+  ASSERT_EQ(::stat(Path("SONG.CMF").c_str(), &status), 0);
+  EXPECT_EQ(std::make_pair(status.st_uid, status.st_gid), std::make_pair(uid_t(1000), gid_t(1000)));
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run the tool as another user";
+  ::chmod(directory_.c_str(), 0777);
+  ::chmod(Path("SONG.CMF").c_str(), 0666);
+  ProgramRun other = RunBinary("/usr/bin/setpriv",
+                               {"--reuid=1001", "--regid=1001", "--clear-groups", KLANGFORMER_BANK, "import",
+                                "SONG.CMF", "1", "new.sbi", "--in-place"},
+                               directory_, {});
+  ASSERT_EQ(other.exit_code, 0) << other.errors;
+  EXPECT_EQ(other.errors,
+            "klangformer-bank: warning: SONG.CMF: replaced, but its owner 1000:1000 could not be kept (Operation not "
+            "permitted)\n");
+  ASSERT_EQ(::stat(Path("SONG.CMF").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 1001u);
 }
 
 TEST_F(ToolBankTest, InPlaceThroughALinkReplacesTheSongWhereItLies) {

@@ -1,8 +1,12 @@
 // The DOS file services over host files: names, access modes, error codes,
 // handles and the byte-wise reads and writes.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -380,6 +384,85 @@ TEST_F(DosFiles, AReplacedFileKeepsItsPermissionBits) {
     EXPECT_EQ(status.st_mode & 07777, mode);
     EXPECT_EQ(ReadHostFile("OLD.SBI"), "new");
   }
+}
+
+// Run as root (as a package's maintainer scripts or a shared studio
+// machine may), a replace gives the file back to its owner.
+TEST_F(DosFiles, AReplacedFileKeepsItsOwnerWherePermitted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  WriteHostFile("OLD.SBI", "old");
+  ASSERT_EQ(::chown("OLD.SBI", 1000, 1000), 0);
+  ::chmod("OLD.SBI", 02640);
+  WriteHostFile("NEW.TMP", "new");
+  ASSERT_EQ(dos::ReplaceFile("NEW.TMP", "OLD.SBI"), dos::kNoError);
+  struct stat status;
+  ASSERT_EQ(::stat("OLD.SBI", &status), 0);
+  EXPECT_EQ(status.st_uid, 1000u);
+  EXPECT_EQ(status.st_gid, 1000u);
+  EXPECT_EQ(status.st_mode & 07777, 02640u) << "the set-group bit survives the change of owner";
+  EXPECT_EQ(ReadHostFile("OLD.SBI"), "new");
+  // A user who may not give files away: the files become that user's,
+  // said once for the run.
+  ::chmod(".", 0777);
+  for (const char* name : {"A.SBI", "B.SBI"}) {
+    WriteHostFile(name, "theirs");
+    ASSERT_EQ(::chown(name, 1002, 1002), 0);
+    ::chmod(name, 0666);
+  }
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (!std::freopen("errors.txt", "w", stderr) || ::setgid(1001) != 0 || ::setuid(1001) != 0) ::_exit(120);
+    for (const char* name : {"A.SBI", "B.SBI"}) {
+      WriteHostFile("MINE.TMP", "mine");
+      if (dos::ReplaceFile("MINE.TMP", name) != dos::kNoError) ::_exit(121);
+    }
+    std::fflush(stderr);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int child_status = 0;
+  ::waitpid(child, &child_status, 0);
+  ASSERT_TRUE(WIFEXITED(child_status) && WEXITSTATUS(child_status) == 0) << child_status;
+  for (const char* name : {"A.SBI", "B.SBI"}) {
+    ASSERT_EQ(::stat(name, &status), 0);
+    EXPECT_EQ(status.st_uid, 1001u) << name;
+    EXPECT_EQ(ReadHostFile(name), "mine") << name;
+  }
+  EXPECT_EQ(
+      ReadHostFile("errors.txt"),
+      "klangformer machine: A.SBI replaced, but its owner 1002:1002 could not be kept (Operation not permitted)\n");
+}
+
+// Whether another process could take hold of the file at path now: a
+// second open file of it, as another editor's, asks for the lock.
+bool FreeToTake(const char* path) {
+  int descriptor = ::open(path, O_RDONLY);
+  if (descriptor < 0) return false;
+  bool free = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+  ::close(descriptor);
+  return free;
+}
+
+// A file made new is held from its create until it is in place, so that
+// an editor clearing scratch files left by killed runs never takes
+// another editor's; a delete refuses a file another program holds.
+TEST_F(DosFiles, AFileMadeNewIsHeldUntilItIsInPlace) {
+  uint16_t handle = 0;
+  ASSERT_EQ(dos::CreateNewFile("MINE.$$$", handle), dos::kNoError);
+  EXPECT_FALSE(FreeToTake("MINE.$$$"));
+  dos::CloseFile(handle);
+  EXPECT_FALSE(FreeToTake("MINE.$$$")) << "held after the close too, until the rename";
+  ASSERT_EQ(dos::ReplaceFile("MINE.$$$", "TARGET.SBI"), dos::kNoError);
+  EXPECT_TRUE(FreeToTake("TARGET.SBI"));
+  // Another editor's file, held: the delete refuses it while it is held.
+  WriteHostFile("THEIRS.$$$", "theirs");
+  int theirs = ::open("THEIRS.$$$", O_RDONLY);
+  ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
+  EXPECT_EQ(dos::DeleteFile("THEIRS.$$$"), dos::kAccessDenied);
+  EXPECT_EQ(ReadHostFile("THEIRS.$$$"), "theirs");
+  ::close(theirs);
+  EXPECT_EQ(dos::DeleteFile("THEIRS.$$$"), dos::kNoError);
+  EXPECT_FALSE(std::filesystem::exists("THEIRS.$$$"));
 }
 
 TEST_F(DosFiles, ScratchFilesGoWhenTheRunIsCutShort) {

@@ -25,6 +25,7 @@ class DosScratchDirectory : public ::testing::Test {
   }
   void TearDown() override {
     dos::CloseAllFiles();
+    dos::ResetDirectories();  // no record of this folder's scratch files outlives it
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(directory_);
   }

@@ -5,14 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/machine/dos.h"
+#include "platform/machine/dos_names.h"
 #include "tests/dos_scratch_directory.h"
 
 namespace {
@@ -64,6 +67,46 @@ TEST(DosView, AliasNumbersSkipNamesTakenAndFollowByteOrder) {
   // The same names in another order: the same view.
   std::vector<std::string> reversed(names.rbegin(), names.rend());
   EXPECT_EQ(ViewOf(reversed), seen);
+}
+
+// The numbers as the rule says them, tried one by one from 1 for each
+// name in byte order: what the view's numbering must give however it
+// gets there.
+std::map<std::string, std::string> NumberedOneByOne(std::vector<std::string> long_names,
+                                                    const std::vector<std::string>& short_names) {
+  std::sort(long_names.begin(), long_names.end());
+  std::set<std::string> taken(short_names.begin(), short_names.end());
+  std::map<std::string, std::string> seen;
+  for (const std::string& name : short_names) seen[name] = name;
+  for (const std::string& name : long_names) {
+    std::string stem = dos::UpperCase(name.substr(0, name.rfind('.')));
+    std::erase_if(stem, [](char c) { return c == ' ' || c == '.'; });
+    const std::string extension = dos::UpperCase(name.substr(name.rfind('.') + 1));
+    for (int n = 1;; ++n) {
+      std::string number = std::to_string(n);
+      std::string alias = stem.substr(0, 7 - number.size()) + "~" + number + "." + extension;
+      if (taken.insert(alias).second) {
+        seen[alias] = name;
+        break;
+      }
+    }
+  }
+  return seen;
+}
+
+TEST(DosView, EachLongNameTakesTheLowestFreeNumberAcrossDigitCounts) {
+  // Stems that share their first letters, numbers past 9 and 99 (where the
+  // stem gives way), short names holding some of the numbers, and a short
+  // stem that never gives way.
+  std::vector<std::string> long_names;
+  for (int n = 0; n < 130; ++n) long_names.push_back("soundtrack_take" + std::to_string(n) + ".cmf");
+  for (int n = 0; n < 40; ++n) long_names.push_back("soundtrx" + std::to_string(n) + ".cmf");
+  for (int n = 0; n < 30; ++n) long_names.push_back("soundtrack_take" + std::to_string(n) + ".sbi");
+  for (int blanks = 1; blanks < 15; ++blanks) long_names.push_back("a" + std::string(size_t(blanks), ' ') + "b.cmf");
+  const std::vector<std::string> short_names = {"SOUNDT~3.CMF", "SOUND~12.CMF", "SOUN~105.CMF", "AB~2.CMF"};
+  std::vector<std::string> all = long_names;
+  all.insert(all.end(), short_names.begin(), short_names.end());
+  EXPECT_EQ(ViewOf(all), NumberedOneByOne(long_names, short_names));
 }
 
 TEST(DosView, LookupsIgnoreCaseAndGiveTheHostEntry) {
@@ -129,6 +172,49 @@ TEST_F(DosViewOfAFolder, AForkedChildNeverTakesItsParentsNotices) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"A.CMF", "B.CMF"}));
+}
+
+// Another program adds and removes long names while the dialog shows an
+// alias: the alias goes on naming the file it was shown for, or, that
+// file gone, nothing; a replace then makes the name itself.
+TEST_F(DosViewOfAFolder, AnAliasShownKeepsNamingItsFile) {
+  WriteHostFile("soundtrack_b.sbi", "b");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"SOUNDT~1.SBI"}));
+  WriteHostFile("soundtrack_a.sbi", "a");  // before _b in byte order
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"SOUNDT~1.SBI", "SOUNDT~2.SBI"}));
+  WriteHostFile("NEW.TMP", "saved");
+  ASSERT_EQ(dos::ReplaceFile("NEW.TMP", "SOUNDT~1.SBI"), dos::kNoError);
+  EXPECT_EQ(ReadHostFile("soundtrack_b.sbi"), "saved");
+  EXPECT_EQ(ReadHostFile("soundtrack_a.sbi"), "a");
+  // Gone: its number is given to no name that comes after it.
+  std::filesystem::remove("soundtrack_b.sbi");
+  WriteHostFile("soundtrack_0.sbi", "0");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"SOUNDT~2.SBI", "SOUNDT~3.SBI"}));
+  uint8_t attribute = 0;
+  EXPECT_EQ(dos::GetFileAttributes("SOUNDT~1.SBI", attribute), dos::kFileNotFound);
+  WriteHostFile("NEW.TMP", "typed");
+  ASSERT_EQ(dos::ReplaceFile("NEW.TMP", "SOUNDT~1.SBI"), dos::kNoError);
+  EXPECT_EQ(ReadHostFile("SOUNDT~1.SBI"), "typed");
+  EXPECT_EQ(ReadHostFile("soundtrack_a.sbi"), "a");
+  EXPECT_EQ(ReadHostFile("soundtrack_0.sbi"), "0");
+  // Back again, its alias is a real name now: it takes a new number.
+  WriteHostFile("soundtrack_b.sbi", "b again");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"SOUNDT~1.SBI", "SOUNDT~2.SBI", "SOUNDT~3.SBI", "SOUNDT~4.SBI"}));
+  uint16_t handle = 0;
+  ASSERT_EQ(dos::OpenFile("SOUNDT~4.SBI", dos::kReadOnly, handle), dos::kNoError);
+  uint8_t value = 0;
+  uint16_t count = 0;
+  dos::ReadFileByte(handle, value, count);
+  EXPECT_EQ(value, 'b');
+  dos::CloseFile(handle);
+  // A machine switched on afresh numbers the names in byte order again.
+  dos::ResetDirectories();
+  EXPECT_EQ(Listing("SOUNDT~?.SBI"),
+            (std::vector<std::string>{"SOUNDT~1.SBI", "SOUNDT~2.SBI", "SOUNDT~3.SBI", "SOUNDT~4.SBI"}));
+  ASSERT_EQ(dos::OpenFile("SOUNDT~2.SBI", dos::kReadOnly, handle), dos::kNoError);
+  dos::ReadFileByte(handle, value, count);
+  EXPECT_EQ(value, '0');
+  dos::CloseFile(handle);
 }
 
 TEST_F(DosViewOfAFolder, AnAliasOpensTheFileItStandsFor) {

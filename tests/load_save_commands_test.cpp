@@ -3,12 +3,17 @@
 // temporary file), and Load going to the new song's first instrument.
 #include "editor/load_save_commands.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
@@ -20,6 +25,7 @@
 #include "song/song_buffer.h"
 #include "tests/cmf_fixture.h"
 #include "tests/headless_session.h"
+#include "tests/machine_fixture.h"
 
 namespace {
 
@@ -156,12 +162,73 @@ TEST_F(EditorLoadSave, OfTwinsTheFileListedIsTheFileReplaced) {
   EXPECT_EQ(ReadHostFile("abc.sbi"), "lower");
 }
 
-TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBits) {
+// A headless host beside which another program changes the folder once,
+// at a given moment of the session.
+class FolderChangingHost : public host::HeadlessHost {
+ public:
+  FolderChangingHost(std::vector<host::ScriptStep> steps, uint64_t at_ms, std::function<void()> change)
+      : HeadlessHost(std::move(steps)), at_ms_(at_ms), change_(std::move(change)) {}
+  host::MouseState ReadMouse() override {
+    if (change_ && milliseconds() >= at_ms_) std::exchange(change_, nullptr)();
+    return HeadlessHost::ReadMouse();
+  }
+
+ private:
+  uint64_t at_ms_;
+  std::function<void()> change_;
+};
+
+TEST_F(EditorLoadSave, AnAliasPickedInTheDialogSavesToTheFileItWasShownFor) {
+  // SOUNDT~1.SBI is picked and confirmed; before the confirmation another
+  // program adds a name that takes its place in byte order, or also takes
+  // the picked file away.
+  struct Case {
+    const char* what;
+    bool picked_file_removed;
+    std::set<std::string> names_after;
+  } cases[] = {
+      {"a name added", false, {"A.CMF", "soundtrack_a.sbi", "soundtrack_b.sbi"}},
+      {"the file gone and a name added", true, {"A.CMF", "soundtrack_a.sbi", "SOUNDT~1.SBI"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("SOUNDT~1.SBI");
+    WriteHostFile("soundtrack_b.sbi", "shown");
+    std::filesystem::remove("soundtrack_a.sbi");
+    std::vector<std::string> errors;
+    auto steps = host::ParseScript("press 50 20\nrelease\nwait 100\n" + kClickLower + "click 594 329\n", errors);
+    machine::Settings settings = test::BareMachine();
+    settings.mouse_driver = true;
+    machine::ResetMachine(std::make_unique<FolderChangingHost>(std::move(steps), 50,
+                                                               [&c] {
+                                                                 WriteHostFile("soundtrack_a.sbi", "not shown");
+                                                                 if (c.picked_file_removed)
+                                                                   std::filesystem::remove("soundtrack_b.sbi");
+                                                               }),
+                          settings);
+    MouseReset();
+    song_buffer_allocated = false;
+    audition_stream_ptr = LoadSong("A.CMF");
+    RunSave();
+    EXPECT_EQ(DirectoryNames(), c.names_after);
+    EXPECT_EQ(ReadHostFile("soundtrack_a.sbi"), "not shown");
+    const char* saved = c.picked_file_removed ? "SOUNDT~1.SBI" : "soundtrack_b.sbi";
+    std::vector<uint8_t> bytes = FileBytes(saved);
+    ASSERT_EQ(bytes.size(), 52u);
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 13), "\x0cSOUNDT~1");  // the name it was picked by
+  }
+}
+
+TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBitsAndOwner) {
   std::filesystem::create_directory("elsewhere");
   // Planted where the temporary file goes, leading out of the folder.
   std::filesystem::create_symlink("elsewhere/stolen.sbi", "KLNGF000.$$$");
   WriteHostFile("OLD.SBI", "old");
   ::chmod("OLD.SBI", 0640);
+  const bool root = ::geteuid() == 0;  // then the file can be another user's, whom it must stay with
+  if (root) {
+    ASSERT_EQ(::chown("OLD.SBI", 1000, 1000), 0);
+  }
   Save("type abc\nwait 20\n" + kClickLower);
   Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");  // OLD.SBI, after abc.sbi
   EXPECT_FALSE(std::filesystem::exists("elsewhere/stolen.sbi"));
@@ -173,6 +240,9 @@ TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBits) {
   struct stat status;
   ASSERT_EQ(::stat("OLD.SBI", &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+  if (root) {
+    EXPECT_EQ(std::make_pair(status.st_uid, status.st_gid), std::make_pair(uid_t(1000), gid_t(1000)));
+  }
   EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "abc.sbi", "OLD.SBI", "KLNGF000.$$$", "elsewhere"}));
 }
 
@@ -267,6 +337,38 @@ TEST_F(EditorLoadSave, TheTemporaryFileIsMadeNewBesideTheTargetAndListedByNoMask
   ASSERT_EQ(CreateTemporaryFile("sub\\abc.sbi", next, handle), dos::kNoError);
   dos::CloseFile(handle);
   EXPECT_EQ(next, "sub\\" + name);
+}
+
+// A thousand scratch files left by killed runs take every scratch name;
+// one more is a running editor's, held. The save clears the others and
+// goes through; where no scratch name can be had at all (each is a
+// folder) it writes the file in place rather than give up.
+TEST_F(EditorLoadSave, LeftoverScratchFilesNeverStopASave) {
+  for (int n = 0; n < 1000; ++n) {
+    char name[13];
+    std::snprintf(name, sizeof name, "KLNGF%03d.$$$", n);
+    WriteHostFile(name, "left by a killed run");
+  }
+  int running_editors = ::open("KLNGF005.$$$", O_RDONLY);
+  ASSERT_EQ(::flock(running_editors, LOCK_EX), 0);
+  Save("type abc\nwait 20\n" + kClickLower);
+  EXPECT_EQ(FileBytes("abc.sbi").size(), 52u);
+  EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "abc.sbi", "KLNGF005.$$$"}));
+  EXPECT_EQ(ReadHostFile("KLNGF005.$$$"), "left by a killed run");
+  ::close(running_editors);
+
+  for (int n = 0; n < 1000; ++n) {
+    char name[13];
+    std::snprintf(name, sizeof name, "KLNGF%03d.$$$", n);
+    std::filesystem::remove(name);
+    std::filesystem::create_directory(name);
+  }
+  WriteHostFile("OLD.SBI", "old");
+  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");  // OLD.SBI, after abc.sbi
+  std::vector<uint8_t> bytes = FileBytes("OLD.SBI");
+  ASSERT_EQ(bytes.size(), 52u);
+  EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "\x07OLD.SBI");
+  EXPECT_EQ(DirectoryNames().size(), 1003u) << "the folders stay; nothing else is made";
 }
 
 class EditorLoadCommand : public EditorLoadSave {

@@ -164,6 +164,46 @@ TEST_F(ShellStartupTest, ASongGivenByItsPathIsEditedInItsFolder) {
   EXPECT_EQ(run.exit_code, 100);
 }
 
+// The file a command line names is the file opened: a long name found
+// whole, with ".cmf" added before DOS's 8.3 rule applies, and a file DOS
+// cannot reach (a twin in another case, a hidden name) refused in words.
+TEST_F(ShellStartupTest, TheFileNamedIsTheFileOpened) {
+  std::filesystem::create_directory(directory_ + "/dir");
+  for (const char* name : {"dir/ABC.CMF", "dir/abc.cmf", "dir/soundtrack.cmf", "soundtrack.cmf", "ABC.CMF", "abc.cmf",
+                           ".hidden.cmf", "Long Twin.cmf", "long twin.cmf"})
+    WriteSong(name);
+  const std::string twin = "DOS holds one file per name whatever its case; it takes ABC.CMF for this name";
+  struct Case {
+    std::string argument;
+    int exit_code;
+    std::string output, errors;
+  } cases[] = {
+      {"dir/ABC.CMF", 0, kExitLines, ""},
+      {"dir/abc.cmf", 66, "", "klangformer: dir/abc.cmf: DOS cannot reach this file (" + twin + ")\n"},
+      {"abc.cmf", 66, "", "klangformer: abc.cmf: DOS cannot reach this file (" + twin + ")\n"},
+      {"abc", 66, "", "klangformer: abc: DOS cannot reach this file (" + twin + ")\n"},
+      {"long twin.cmf", 66, "",
+       "klangformer: long twin.cmf: DOS cannot reach this file (DOS holds one file per name whatever its case; it "
+       "takes Long Twin.cmf (LONGTW~1.CMF) for this name)\n"},
+      {"Long Twin", 0, kExitLines, ""},
+      {"dir/soundtrack", 0, kExitLines, ""},
+      {"dir/soundtrack.cmf", 0, kExitLines, ""},
+      {"soundtrack", 0, kExitLines, ""},
+      {"soundtrack.cmf", 0, kExitLines, ""},
+      {"SOUNDTRACK.CMF", 0, kExitLines, ""},  // DOS's lookup ignores case
+      {"soundtrack_final", 0, "Datei nicht gefunden\n", ""},
+      {".hidden.cmf", 66, "",
+       "klangformer: .hidden.cmf: DOS cannot reach this file (DOS does not see names that start with a dot)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ProgramRun run = RunKlangformer({c.argument}, directory_);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.errors, c.errors);
+  }
+}
+
 TEST_F(ShellStartupTest, HelpVersionAndUnknownOptionsBeforeTheMachineBoots) {
   WriteSong("SONG.CMF");
   // A setting the machine refuses: answered all the same, before boot.

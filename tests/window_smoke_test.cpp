@@ -35,6 +35,38 @@ TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
   ExpectNormalEnd();
 }
 
+// A name typed with no pause between its keys, and the click on " save "
+// sent right behind them: every key reaches the dialog, in order, before
+// the click does.
+TEST_F(WindowSmokeTest, KeysTypedQuicklyAllReachTheDialogBeforeTheClick) {
+  const int scale = Scale();
+  auto move_to = [&](int x, int y) {
+    Command("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
+            std::to_string(y * scale + scale / 2));
+    Pause(150);
+  };
+  for (const std::string name : {"probe", "quick9", "typedfas", "zq1"}) {
+    SCOPED_TRACE(name);
+    ClickAt(600, 376);  // the editor's Save
+    Pause(300);
+    move_to(594, 329);  // the dialog's " save "
+    // The keys (XTest, no delay between them) and the click right behind.
+    Command("xdotool type --delay 0 " + name + " && xdotool click 1");
+    const std::string saved = directory_ + "/" + name + ".sbi";
+    for (int waited = 0; !std::filesystem::exists(saved) && waited < 10000; waited += 50) Pause(50);
+    EXPECT_EQ(ReadFileBytes(saved).size(), 52u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_))
+      if (entry.path().extension() == ".sbi") names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{name + ".sbi"}) << "no name cut short";
+    std::filesystem::remove(saved);
+    Pause(300);
+  }
+  move_to(600, 466);
+  Command("xdotool click 1");
+  ExpectNormalEnd();
+}
+
 #ifdef KLANGFORMER_WINDOW_PIXELS
 // A slider, quick clicks on a step button, a switch and a piano key, each
 // clicked with the real pointer, and the window shows the edits.

@@ -55,6 +55,10 @@ void WakeForMidi() {
   SDL_PushEvent(&event);
 }
 
+bool IsButtonEvent(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
 }  // namespace
 
 bool PcKeyOfPress(SDL_Keycode key, PcKey& pc) {
@@ -363,6 +367,14 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
   }
 }
 
+// A button event behind keys the program has still to read waits, and
+// every event after it with it.
+bool SdlHost::TakeEvent(const SDL_Event& event) {
+  if (!IsButtonEvent(event) || !keys_before_clicks_.MustWait()) return HandleEvent(event);
+  held_click_ = event;
+  return true;
+}
+
 void SdlHost::Present() {
   presented_version_ = gfx::ScreenVersion();
   if (!texture_) return;
@@ -438,7 +450,7 @@ void SdlHost::WaitForEvent() {
   if (SongControls* song = CurrentSongControls(); song && song->TitleDueInMs(now) >= 0) due_in(song->TitleDueInMs(now));
   SDL_Event event;
   const bool got = due_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, int(due_ms));
-  if (got) HandleEvent(event);
+  if (got) TakeEvent(event);
 }
 
 MouseState SdlHost::ReadMouse() {
@@ -450,7 +462,12 @@ MouseState SdlHost::ReadMouse() {
   // close button closes it; it is not touched any more.
   if (window_ && WindowLost()) closing_ = true;
   if (window_ && !WindowLost()) {
-    while (SDL_PollEvent(&event)) happened |= HandleEvent(event);
+    keys_before_clicks_.ReadStarts();
+    if (held_click_ && keys_before_clicks_.MayGo()) {
+      happened |= HandleEvent(*held_click_);
+      held_click_.reset();
+    }
+    while (!held_click_ && SDL_PollEvent(&event)) happened |= TakeEvent(event);
     happened |= DeliverMidi();
     if (SongControls* song = CurrentSongControls()) song->BetweenReads(SDL_GetTicks64());
     ShowTitle();
@@ -459,10 +476,11 @@ MouseState SdlHost::ReadMouse() {
     // dialog) still waits between reads.
     PresentWhenDue();
     // States still to be reported count as something happening: no wait.
-    happened |= mouse_.Busy();
+    happened |= mouse_.Busy() || held_click_.has_value() || keys_before_clicks_.ProgramTakesKeys();
     idle_reads_ = happened ? 0 : idle_reads_ + 1;
     if (!happened && !closing_) WaitForEvent();
     DeliverMidi();
+    keys_before_clicks_.ReadEnds();
   }
   state_ = mouse_.Read();
   if (closing_) {

@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/host/button_queue.h"
 #include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/keys_before_clicks.h"
 #include "platform/host/midi_input.h"
 #include "platform/host/piano_keys.h"
 
@@ -63,6 +65,7 @@ class SdlHost : public Host {
   bool SourceResting();
   // Handles one event; true when it changed what the program sees.
   bool HandleEvent(const SDL_Event& event);
+  bool TakeEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   bool HandleHostKey(const SDL_KeyboardEvent& key);
   bool HandlePianoKey(const SDL_KeyboardEvent& key);
@@ -97,6 +100,10 @@ class SdlHost : public Host {
   bool pointer_visible_ = false;
   bool closing_ = false;
   int idle_reads_ = 0;
+  // A button event waiting behind keys the program has still to read;
+  // the events after it wait in SDL's queue.
+  std::optional<SDL_Event> held_click_;
+  KeysBeforeClicks keys_before_clicks_;
   CloseSequence close_sequence_;
   bool shut_down_ = false;
   uint64_t shown_title_version_ = 0;

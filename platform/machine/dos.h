@@ -41,7 +41,8 @@ enum AccessMode : uint8_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
 uint16_t CreateFile(const std::string& name, uint16_t& handle);
 // Creates the file only when no file of that name exists: kFileExists
 // otherwise, whatever stands there (a link too, even one leading nowhere).
-// Until it is renamed or deleted it is a scratch file of the run (below).
+// Until it is renamed or deleted it is a scratch file of the run (below),
+// held against deletes by other processes (dos_file_locks.h).
 uint16_t CreateNewFile(const std::string& name, uint16_t& handle);
 uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle);
 uint16_t CloseFile(uint16_t handle);
@@ -56,6 +57,8 @@ void CloseAllFiles();
 // The attribute of a file or directory (kAttribute... below).
 // kFileNotFound when there is none, kPathNotFound for a name DOS rejects.
 uint16_t GetFileAttributes(const std::string& name, uint8_t& attribute);
+// Removes a writable file; one that another running program holds (its
+// scratch file) is kAccessDenied, as a file in use under DOS's sharing.
 uint16_t DeleteFile(const std::string& name);
 // Renames the file source to target, replacing a file of that name in the
 // same step, so that either the old or the new file stands there at every
@@ -162,6 +165,9 @@ void PushExtendedKey(uint8_t scan_code);
 // make one extended key (a 0 at the end, the key of scan code 0).
 void PushKeyCodes(const std::vector<uint8_t>& codes);
 void ClearKeyboard();
+// The codes still to be read: one for an ordinary key, two for an
+// extended key, one for the scan code owed after a 0 was read.
+size_t PendingKeyCodes();
 
 // --- Ending the program (function 4Ch) -----------------------------------
 using ExitHook = void (*)();

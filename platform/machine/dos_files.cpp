@@ -10,6 +10,10 @@
 // Nothing is written through a host link: a create opens no link, a new
 // file is made only where nothing stands, and a replace renames over the
 // entry itself. Reading follows links, as reading a song always did.
+//
+// A replace makes a new file: hard links to the old one keep the old
+// bytes. The new file is given the old one's owner, group and permission
+// bits, so that a save by root leaves the file its owner's.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,9 +21,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/machine/cp437.h"
 #include "platform/machine/dos.h"
+#include "platform/machine/dos_file_locks.h"
 #include "platform/machine/dos_names.h"
 #include "platform/machine/dos_scratch_files.h"
 #include "platform/machine/dos_view.h"
@@ -70,6 +76,9 @@ std::array<HandleEntry, kHandleCount> handle_table = [] {
 // ClearDiskFaults; used up by WriteFileByte and CloseFile.
 int64_t disk_space_left = -1;
 uint16_t next_close_error = kNoError;
+// Whether the run has said that a replaced file could not keep its owner:
+// written by KeepOwner and ResetDirectories.
+bool told_owner_lost = false;
 
 // Written by SetFileWatch only (the machine's services beside the program).
 FileWatch* file_watch = nullptr;
@@ -144,6 +153,21 @@ void DropReadAhead(HandleEntry& entry) {
   entry.buffered = entry.next = 0;
 }
 
+// The owner and group of the file replaced go to the file that replaces
+// it, where the process may give them (root may; others may give a group
+// they belong to). Where it may not, the file stays the process's, and the
+// run says so once.
+void KeepOwner(int moved, const struct stat& source, const struct stat& target, const std::string& name) {
+  if (source.st_uid == target.st_uid && source.st_gid == target.st_gid) return;
+  if (::fchown(moved, target.st_uid, target.st_gid) == 0) return;
+  const int error = errno;
+  if (source.st_gid != target.st_gid) (void)::fchown(moved, uid_t(-1), target.st_gid);
+  if (told_owner_lost) return;
+  told_owner_lost = true;
+  std::fprintf(stderr, "klangformer machine: %s replaced, but its owner %u:%u could not be kept (%s)\n", name.c_str(),
+               unsigned(target.st_uid), unsigned(target.st_gid), std::strerror(error));
+}
+
 uint16_t WriteToConsole(std::FILE* stream, uint8_t value, uint16_t& bytes_written) {
   std::string utf8 = machine::Cp437ToUtf8(std::string(1, char(value)));
   bytes_written = std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size() ? 1 : 0;
@@ -176,8 +200,17 @@ uint16_t CreateNewFile(const std::string& name, uint16_t& handle) {
   // O_EXCL: made here and now or not at all; whatever stands at the name,
   // a link leading nowhere included, makes the create fail.
   uint16_t error = OpenDescriptor(resolved.host_path, O_RDWR | O_CREAT | O_EXCL, kReadWrite, handle);
-  if (error == kNoError) RecordScratchFile(name, resolved.host_path, handle_table[handle].descriptor);
-  return error;
+  if (error != kNoError) return error;
+  // Held while it is the run's: no other editor clearing old scratch
+  // files takes it. One that took it first has it, and the name is given up.
+  HandleEntry& entry = handle_table[handle];
+  if (!HoldFileMade(entry.descriptor, resolved.host_path)) {
+    ::close(entry.descriptor);
+    entry = HandleEntry{};
+    return kFileExists;
+  }
+  RecordScratchFile(name, resolved.host_path, entry.descriptor);
+  return kNoError;
 }
 
 uint16_t OpenFile(const std::string& name, AccessMode mode, uint16_t& handle) {
@@ -285,13 +318,16 @@ uint16_t DeleteFile(const std::string& name) {
   std::string host_path;
   if (FindScratchFile(name, host_path)) {
     if (host_path.empty()) return kFileNotFound;  // the file made is gone: none other is removed
-  } else {
-    ResolvedName resolved;
-    ResolveName(name, resolved);
-    host_path = resolved.host_path;
+    if (::unlink(host_path.c_str()) != 0) return ErrorFromErrno(errno);
+    ForgetScratchFile(host_path);
+    return kNoError;
   }
-  if (::unlink(host_path.c_str()) != 0) return ErrorFromErrno(errno);
-  ForgetScratchFile(host_path);
+  ResolvedName resolved;
+  ResolveName(name, resolved);
+  // A file another running program holds is in use, as DOS's file
+  // sharing answers.
+  if (int error = RemoveUnheldFile(resolved.host_path); error != 0)
+    return error == EBUSY ? uint16_t(kAccessDenied) : ErrorFromErrno(error);
   return kNoError;
 }
 
@@ -322,10 +358,12 @@ uint16_t ReplaceFile(const std::string& source, const std::string& target) {
   uint16_t error = kNoError;
   if (::fstat(moved, &source_status) != 0 || !S_ISREG(source_status.st_mode))
     error = kAccessDenied;  // a link or a device is not moved as a file
-  // The file replaced keeps its permission bits (a link has none of its own).
-  else if (::lstat(to.host_path.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode) &&
-           ::fchmod(moved, target_status.st_mode & 07777) != 0)
-    error = ErrorFromErrno(errno);
+  // The file replaced keeps its owner and permission bits (a link has
+  // none of its own). The owner first: giving one clears the set-id bits.
+  else if (::lstat(to.host_path.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode)) {
+    KeepOwner(moved, source_status, target_status, target);
+    if (::fchmod(moved, target_status.st_mode & 07777) != 0) error = ErrorFromErrno(errno);
+  }
   ::close(moved);
   if (error != kNoError) return error;
   if (::rename(from.host_path.c_str(), to.host_path.c_str()) != 0) return ErrorFromErrno(errno);
@@ -345,6 +383,7 @@ void ClearDiskFaults() {
 
 void ResetDirectories() {
   file_watch = nullptr;
+  told_owner_lost = false;
   SetHostCurrentDirectory("");
   ForgetScratchFiles();
   ForgetDirectoryViews();

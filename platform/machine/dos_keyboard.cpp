@@ -70,6 +70,12 @@ void PushKeyCodes(const std::vector<uint8_t>& codes) {
   }
 }
 
+size_t PendingKeyCodes() {
+  size_t codes = scan_code_owed ? 1 : 0;
+  for (const BufferedKey& key : buffered_keys) codes += key.code == 0 ? 2 : 1;
+  return codes;
+}
+
 void ClearKeyboard() {
   buffered_keys.clear();
   scan_code_owed = false;

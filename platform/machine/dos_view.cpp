@@ -3,10 +3,12 @@
 #include "platform/machine/dos_view.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/machine/dos.h"
+#include "platform/machine/dos_alias_numbers.h"
 #include "platform/machine/dos_names.h"
 
 namespace dos {
@@ -14,8 +16,6 @@ namespace {
 
 constexpr size_t kNameLength = 8;
 constexpr size_t kExtensionLength = 3;
-// More aliases of one stem than any directory holds; a name past it stays unseen.
-constexpr int kMostAliasNumbers = 999999;
 
 bool IsContinuationByte(char c) { return (uint8_t(c) & 0xC0) == 0x80; }
 
@@ -46,6 +46,13 @@ ViewEntry MakeEntry(std::string dos_name, std::string host_name) {
   return entry;
 }
 
+// The alias host_name had in an earlier view, or nullptr.
+const std::string* AliasGivenTo(const GivenAliases* given, const std::string& host_name) {
+  if (given == nullptr) return nullptr;
+  auto found = given->by_host_name.find(host_name);
+  return found == given->by_host_name.end() ? nullptr : &found->second;
+}
+
 }  // namespace
 
 bool ToPaddedName(const std::string& text, PaddedName& padded) {
@@ -67,10 +74,10 @@ bool ToPaddedName(const std::string& text, PaddedName& padded) {
   return true;
 }
 
-DirectoryView MakeDirectoryView(std::vector<std::string> host_names) {
+DirectoryView MakeDirectoryView(std::vector<std::string> host_names, GivenAliases* given) {
   // Byte order puts the twin DOS sees first among its set.
   std::sort(host_names.begin(), host_names.end());
-  std::set<std::string> seen_keys;  // upper-cased host names already taken
+  std::unordered_set<std::string> seen_keys;  // upper-cased host names already taken
   std::vector<std::string> long_names;
   DirectoryView view;
   for (std::string& name : host_names) {
@@ -81,24 +88,32 @@ DirectoryView MakeDirectoryView(std::vector<std::string> host_names) {
     else
       long_names.push_back(std::move(name));
   }
-  std::set<std::string> taken;  // the upper-cased DOS names in use
-  for (const ViewEntry& entry : view.entries) taken.insert(entry.key);
+  std::unordered_set<std::string> short_keys;  // the names stored as DOS sees them
+  for (const ViewEntry& entry : view.entries) short_keys.insert(entry.key);
+  std::unordered_set<std::string> taken = short_keys;  // the upper-cased DOS names in use
+  if (given != nullptr) taken.insert(given->aliases.begin(), given->aliases.end());
+  std::vector<std::string> new_names;
   for (std::string& name : long_names) {
+    // A real 8.3 name that came since takes its alias over.
+    const std::string* had = AliasGivenTo(given, name);
+    if (had != nullptr && short_keys.count(*had) == 0)
+      view.entries.push_back(MakeEntry(*had, std::move(name)));
+    else
+      new_names.push_back(std::move(name));
+  }
+  AliasNumbers numbers(taken);
+  for (std::string& name : new_names) {
     size_t dot = name.rfind('.');
     std::string stem = AliasCharacters(name.substr(0, dot), kNameLength);
     std::string extension = dot == std::string::npos ? "" : AliasCharacters(name.substr(dot + 1), kExtensionLength);
     if (stem.empty()) continue;  // nothing DOS could call it
-    for (int n = 1; n <= kMostAliasNumbers; ++n) {
-      // Built by appending: GCC 12 sees false overlaps in the operator+ form.
-      std::string number = std::to_string(n);
-      std::string alias;
-      alias.append(stem, 0, kNameLength - 1 - number.size()).append(1, '~').append(number);
-      if (!extension.empty()) alias.append(1, '.').append(extension);
-      if (taken.insert(alias).second) {
-        view.entries.push_back(MakeEntry(std::move(alias), std::move(name)));
-        break;
-      }
+    std::string alias = numbers.Next(stem, extension);
+    if (alias.empty()) continue;
+    if (given != nullptr) {
+      given->by_host_name[name] = alias;
+      given->aliases.insert(alias);
     }
+    view.entries.push_back(MakeEntry(std::move(alias), std::move(name)));
   }
   std::sort(view.entries.begin(), view.entries.end(),
             [](const ViewEntry& a, const ViewEntry& b) { return a.key < b.key; });

@@ -15,12 +15,21 @@
 // room for "~N"; then the first three such characters after the last dot
 // as the extension. N is the lowest number from 1 whose alias is no other
 // name DOS sees there; the long names take their numbers in byte order.
-// So an alias stays the same while the directory's names stay the same.
+//
+// Once given, an alias stays with its file while the machine runs: a name
+// shown in the file dialog must reach the file it was shown for, even
+// when another program adds a long name of the same stem before the
+// click. So the next view of a directory gives each long name the alias
+// it had, a name that came since takes a number no name had, and the
+// number of a name gone is given to no other (DOS then makes a file of
+// that very name, replacing nothing).
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace dos {
@@ -44,8 +53,15 @@ struct DirectoryView {
   std::vector<ViewEntry> entries;
 };
 
-// The view of a directory holding host_names (in any order).
-DirectoryView MakeDirectoryView(std::vector<std::string> host_names);
+// The aliases one directory's long names were given.
+struct GivenAliases {
+  std::unordered_map<std::string, std::string> by_host_name;  // names gone since included
+  std::unordered_set<std::string> aliases;                    // every alias ever given there
+};
+
+// The view of a directory holding host_names (in any order). With given,
+// the aliases given before are kept and the new ones added to it.
+DirectoryView MakeDirectoryView(std::vector<std::string> host_names, GivenAliases* given = nullptr);
 
 // The entry that dos_name names, compared without regard to case; nullptr
 // when there is none. dos_name must be in its 8.3 form already.

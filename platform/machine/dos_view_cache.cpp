@@ -9,6 +9,10 @@
 // it. Where the host cannot watch (no inotify, as in the web page's
 // filesystem, or its limits reached), every lookup reads the directory
 // again, as before.
+//
+// The aliases given in each directory are kept beside the views, also
+// where the host cannot watch, so that an alias keeps naming its file
+// (dos_view.h); a directory removed takes its aliases with it.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +21,8 @@
 #endif
 
 #include <cerrno>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/machine/dos_view.h"
@@ -25,6 +31,9 @@ namespace dos {
 namespace {
 
 constexpr size_t kMostViewsKept = 8;
+// Directories whose aliases are kept; the program works in one, a path
+// passes through a few.
+constexpr size_t kMostAliasDirectories = 64;
 
 #ifndef __EMSCRIPTEN__
 constexpr uint32_t kNameChanges =
@@ -53,6 +62,19 @@ pid_t notices_owner = 0;
 // The views kept, most recently made last. Written by ViewOfDirectory and
 // ForgetDirectoryViews.
 std::vector<KeptView> kept_views;
+// The aliases given, by directory (device and inode). Written by
+// ViewOfDirectory, TakeNotices (a directory removed) and
+// ForgetDirectoryViews.
+using DirectoryIdentity = std::pair<dev_t, ino_t>;
+std::map<DirectoryIdentity, GivenAliases> given_aliases;
+
+GivenAliases& GivenAliasesOf(const struct stat& status) {
+  const DirectoryIdentity identity{status.st_dev, status.st_ino};
+  auto found = given_aliases.find(identity);
+  if (found != given_aliases.end()) return found->second;
+  if (given_aliases.size() >= kMostAliasDirectories) given_aliases.erase(given_aliases.begin());
+  return given_aliases[identity];
+}
 
 #ifndef __EMSCRIPTEN__
 // Marks the views of the directories whose names changed as stale.
@@ -64,8 +86,16 @@ void TakeNotices() {
     if (count <= 0) return;
     for (ssize_t at = 0; at < count;) {
       const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
-      for (KeptView& kept : kept_views)
-        if ((event->mask & IN_Q_OVERFLOW) || kept.watch == event->wd) kept.view = nullptr;
+      for (KeptView& kept : kept_views) {
+        if (kept.watch != event->wd) {
+          if (event->mask & IN_Q_OVERFLOW) kept.view = nullptr;
+          continue;
+        }
+        kept.view = nullptr;
+        // Its inode may come back as another directory's.
+        if (event->mask & (IN_DELETE_SELF | IN_IGNORED))
+          given_aliases.erase(DirectoryIdentity{kept.device, kept.inode});
+      }
       at += ssize_t(sizeof(struct inotify_event) + event->len);
     }
   }
@@ -87,13 +117,13 @@ void OpenNotices() {
   notices_owner = ::getpid();
 }
 
-std::shared_ptr<const DirectoryView> ReadView(const std::string& path) {
+std::shared_ptr<const DirectoryView> ReadView(const std::string& path, GivenAliases* given) {
   std::vector<std::string> names;
   DIR* directory = ::opendir(path.c_str());
   if (directory == nullptr) return std::make_shared<const DirectoryView>();
   while (struct dirent* entry = ::readdir(directory)) names.emplace_back(entry->d_name);
   ::closedir(directory);
-  return std::make_shared<const DirectoryView>(MakeDirectoryView(std::move(names)));
+  return std::make_shared<const DirectoryView>(MakeDirectoryView(std::move(names), given));
 }
 
 }  // namespace
@@ -101,10 +131,11 @@ std::shared_ptr<const DirectoryView> ReadView(const std::string& path) {
 std::shared_ptr<const DirectoryView> ViewOfDirectory(const std::string& host_directory) {
   const std::string path = host_directory.empty() ? "." : host_directory;
   OpenNotices();
-  if (notices < 0) return ReadView(path);
-  TakeNotices();
+  if (notices >= 0) TakeNotices();
   struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return ReadView(path);
+  if (::stat(path.c_str(), &status) != 0) return ReadView(path, nullptr);
+  GivenAliases& given = GivenAliasesOf(status);
+  if (notices < 0) return ReadView(path, &given);
   for (size_t i = 0; i < kept_views.size(); ++i) {
     if (kept_views[i].device != status.st_dev || kept_views[i].inode != status.st_ino) continue;
     if (kept_views[i].view) return kept_views[i].view;
@@ -116,7 +147,7 @@ std::shared_ptr<const DirectoryView> ViewOfDirectory(const std::string& host_dir
   kept.device = status.st_dev;
   kept.inode = status.st_ino;
   kept.watch = Watch(notices, path);
-  kept.view = ReadView(path);
+  kept.view = ReadView(path, &given);
   if (kept.watch < 0) return kept.view;
   // The stale view of this directory, or one of a directory gone whose
   // watch number the host gave again, makes way.
@@ -132,6 +163,7 @@ std::shared_ptr<const DirectoryView> ViewOfDirectory(const std::string& host_dir
 
 void ForgetDirectoryViews() {
   while (!kept_views.empty()) DropKeptView(kept_views.size() - 1);
+  given_aliases.clear();
 }
 
 }  // namespace dos

@@ -1,4 +1,6 @@
 // An output file written through a temporary file and renamed when complete.
+// The rename makes a new file: hard links to the old one keep the old
+// bytes. The new file takes the old one's owner, group and mode.
 
 #include "tools/common/safe_output.h"
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +26,23 @@ std::string Folder(const std::string& path) {
 }
 
 std::string Reason(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+// The owner and group of the file replaced go to the new file where this
+// process may give them (root may; others may give a group they are in).
+// Where it may not, the file becomes this process's, said once a run.
+void KeepOwner(int fd, const struct stat& existing, const std::string& target) {
+  static bool told = false;
+  struct stat made {};
+  if (fstat(fd, &made) != 0 || (made.st_uid == existing.st_uid && made.st_gid == existing.st_gid)) return;
+  if (fchown(fd, existing.st_uid, existing.st_gid) == 0) return;
+  const int error = errno;
+  if (made.st_gid != existing.st_gid) (void)fchown(fd, uid_t(-1), existing.st_gid);
+  if (told) return;
+  told = true;
+  std::fprintf(stderr, "%s: warning: %s: replaced, but its owner %u:%u could not be kept (%s)\n",
+               program_invocation_short_name, target.c_str(), unsigned(existing.st_uid), unsigned(existing.st_gid),
+               std::strerror(error));
+}
 
 // "." + base + ".XXXXXX" for mkstemp, with base cut (at a character's
 // start) where the whole would be longer than the folder takes: the name
@@ -173,6 +193,8 @@ std::string SafeOutput::Open(const std::string& target, const std::vector<std::s
   // mkstemp makes the file 0600; a new output gets the usual mode.
   const mode_t mask = umask(0);
   umask(mask);
+  // The owner first: giving one clears the set-id bits.
+  if (existing.st_mode) KeepOwner(fd, existing, target);
   fchmod(fd, existing.st_mode ? (existing.st_mode & 07777) : (0666 & ~mask));
   file_ = fdopen(fd, "w+b");
   if (!file_) {
