@@ -68,7 +68,7 @@ class OnsetProbe : public host::AudioSource {
     if (!onset_wanted) return;
     for (int i = 0; i < frames; ++i)
       if (samples[i] != 0) {
-        onset_ns = start + int64_t(i) * 1'000'000'000 / host::SdlHost::kRate;
+        onset_ns = start + int64_t(i) * 1'000'000'000 / host::kOutputRate;
         onset_wanted = false;
         return;
       }

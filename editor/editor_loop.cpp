@@ -22,7 +22,6 @@ constexpr int16_t kKeyboardRight = 475;
 
 // The keys answer inside the white key area less its border.
 constexpr ScreenBox kPianoKeys{14, 413, 474, 465};
-constexpr ScreenBox kExitButton{560, 454, 638, 478};
 
 // Draws the screen and the first instrument; the pointer is shown after.
 void EnterEditor(HugePointer start_ptr, uint8_t start_instrument) {

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "editor/screen_box.h"
 #include "song/huge_pointer.h"
+
+// The Exit button: a press on it ends the editor loop.
+inline constexpr ScreenBox kExitButton{560, 454, 638, 478};
 
 // Runs the editor on the instrument at start_ptr (index start_instrument)
 // and returns with the editor screen displayed and the pointer shown.

@@ -6,6 +6,11 @@
 
 #include <string>
 
+#include "editor/screen_box.h"
+
+// The dialogs' " Abbruch " button.
+inline constexpr ScreenBox kCancelButton{560, 279, 628, 303};
+
 std::string FileDialog(const std::string& mode, const std::string& mask);
 
 // True when the directory search sees a file of that name (8.3, without

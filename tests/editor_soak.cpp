@@ -15,6 +15,7 @@
 #include "driver/fm_driver_access.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_state.h"
+#include "editor/file_dialog.h"
 #include "editor/mouse_services.h"
 #include "editor/parameter_display.h"
 #include "platform/fmdrv/residency.h"
@@ -105,9 +106,6 @@ const Rect kDialogTargets[] = {
     {560, 628, 279, 303, 7},   // " Abbruch "
     {560, 628, 315, 339, 12},  // " load " / " save "
 };
-constexpr Rect kCancelButton{560, 628, 279, 303, 0};
-constexpr Rect kExitButton{560, 638, 454, 478, 0};
-bool Holds(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
 
 bool UnderAuditionStream(const HugePointer& record) {
   auto linear = [](const HugePointer& p) { return machine::LinearAddress(p.segment, p.offset); };
@@ -281,7 +279,7 @@ void EditorSoak::PlanEditorPress() {
   const Rect& target = PickTarget(random_, kEditorTargets);
   int x = Between(target.x1, target.x2);
   int y = Between(target.y1, target.y2);
-  if (Holds(kExitButton, x, y)) y = 440;  // beside Exit, on no control
+  if (kExitButton.Holds(int16_t(x), int16_t(y))) y = 440;  // beside Exit, on no control
   PlanPress(x, y, HeldReads(false), x, y);
   // Keys typed in the editor wait in the buffer for the next save dialog.
   if (Chance(0.05)) plan_.front().keys = RandomKeys();

@@ -31,7 +31,7 @@ class CountingSource : public host::AudioSource {
 using Clock = std::chrono::steady_clock;
 
 uint64_t FramesIn(Clock::duration d) {
-  return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) * host::SdlHost::kRate / 1000;
+  return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) * host::kOutputRate / 1000;
 }
 
 TEST(HostSdlClockTest, WithoutADeviceTheSourceKeepsTheWallClocksTime) {
@@ -43,7 +43,7 @@ TEST(HostSdlClockTest, WithoutADeviceTheSourceKeepsTheWallClocksTime) {
   host::SdlHost window_host;
   testing::internal::GetCapturedStderr();
   CountingSource source;
-  constexpr uint64_t kSlack = host::SdlHost::kRate / 1000;  // the clock counts whole milliseconds
+  constexpr uint64_t kSlack = host::kOutputRate / 1000;  // the clock counts whole milliseconds
 
   // Resting: the clock moves on, nothing is made, also when the program
   // talks to the source.

@@ -12,10 +12,16 @@
 
 namespace host {
 
+// Inside the dialogs' " Abbruch " button (x 560-628, y 279-303) and on no
+// control of the editor.
+constexpr int16_t kCloseCancelX = 570, kCloseCancelY = 290;
+// The editor's Exit button (x 560-638, y 454-478).
+constexpr int16_t kCloseExitX = 600, kCloseExitY = 466;
+
 class CloseSequence {
  public:
   // The state of the next mouse read after the window was closed.
-  MouseState Next(MouseState current);
+  MouseState Next();
   // Reads since the window was closed.
   int reads() const { return reads_; }
 

@@ -21,16 +21,7 @@ MouseState HeadlessHost::ReadMouse() {
   AdvanceOneMillisecond();
   SongControls* song = CurrentSongControls();
   if (song) song->BetweenReads(milliseconds_);
-  if (closing_) {
-    if (close_sequence_.reads() >= kCloseReadLimit) {
-      std::fprintf(stderr, "headless host: the program did not end after its window was closed\n");
-      std::fflush(stderr);
-      Shutdown();
-      std::_Exit(70);
-    }
-    state_ = close_sequence_.Next(state_);
-    return state_;
-  }
+  if (closing_.closing()) return state_ = closing_.Next();
   if (wait_left_ > 0) {
     --wait_left_;
     return state_ = mouse_.Read();
@@ -75,9 +66,8 @@ MouseState HeadlessHost::ReadMouse() {
     }
   }
   // The script is over: the window is closed.
-  closing_ = true;
-  state_ = close_sequence_.Next(state_);
-  return state_;
+  closing_.Close();
+  return state_ = closing_.Next();
 }
 
 void HeadlessHost::RunSongStep(SongControls& song, const std::string& what) {
@@ -91,7 +81,7 @@ void HeadlessHost::RunSongStep(SongControls& song, const std::string& what) {
 
 void HeadlessHost::AdvanceOneMillisecond() {
   ++milliseconds_;
-  constexpr int kFrames = kRate / 1000;
+  constexpr int kFrames = kOutputRate / 1000;
   int16_t block[kFrames] = {};
   // A resting source only has its clock moved on: the millisecond is
   // silence, as the source itself says.
@@ -113,7 +103,7 @@ std::string HeadlessHost::AudioPath() const { return CaptureDirectory() + "/audi
 void HeadlessHost::StartAudioCapture() {
   if (audio_started_) return;
   audio_started_ = true;
-  if (!audio_file_.Open(AudioPath(), kRate)) ReportCaptureFault(AudioPath(), audio_file_.error());
+  if (!audio_file_.Open(AudioPath(), kOutputRate)) ReportCaptureFault(AudioPath(), audio_file_.error());
 }
 
 void HeadlessHost::TakeShot(const std::string& name) const {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/host/button_queue.h"
-#include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/host_core.h"
 #include "platform/host/script.h"
 #include "platform/host/song_controls.h"
 #include "platform/host/wav_file.h"
@@ -16,15 +16,13 @@ namespace host {
 
 class HeadlessHost : public Host {
  public:
-  static constexpr int kRate = 48000;
-
   explicit HeadlessHost(std::vector<ScriptStep> steps);
 
   bool OpenDisplay() override { return true; }
   void CloseDisplay() override {}
   MouseState ReadMouse() override;
   void SetPointerVisible(bool visible) override { pointer_visible_ = visible; }
-  int AudioRate() const override { return kRate; }
+  int AudioRate() const override { return kOutputRate; }
   void SetAudioSource(AudioSource* source) override { source_ = source; }
   void LockAudio() override {}
   void UnlockAudio() override {}
@@ -46,8 +44,7 @@ class HeadlessHost : public Host {
   std::vector<ScriptStep> steps_;
   size_t next_step_ = 0;
   int wait_left_ = 0;
-  bool closing_ = false;
-  CloseSequence close_sequence_;
+  Closing closing_;
   ButtonQueue mouse_;
   MouseState state_;
   bool pointer_visible_ = false;

@@ -19,19 +19,9 @@
 namespace host {
 namespace {
 
-// How long a read waits for an event when nothing happened since the
-// previous read. Any event ends the wait at once, so the program answers
-// input without delay whatever the wait; a longer wait once the program
-// has been idle for a while only makes it sleep more.
-constexpr Uint32 kIdleWaitMs = 5;
-constexpr Uint32 kLongIdleWaitMs = 50;
-constexpr int kReadsBeforeLongWait = 40;
 // The display's refresh when it does not say: a present more often than
 // this shows nothing more.
 constexpr int kDefaultRefreshHz = 60;
-// At most this much sound is made for nothing at one read when no device
-// pulls it (a process stopped for a while does not then render minutes).
-constexpr Uint64 kMostSilentRunMs = 1000;
 
 // SDL falls back to drivers that show nothing when there is no display;
 // those count as no display unless asked for by name.
@@ -87,7 +77,7 @@ bool PcKeyOfPress(SDL_Keycode key, PcKey& pc) {
   }
 }
 
-SdlHost::SdlHost(Uint32 audio_rest_ms) : audio_rest_ms_(audio_rest_ms) { OpenAudio(); }
+SdlHost::SdlHost(Uint32 audio_rest_ms) : sound_rest_(audio_rest_ms) { OpenAudio(); }
 
 SdlHost::~SdlHost() { Shutdown(); }
 
@@ -98,7 +88,7 @@ void SdlHost::OpenAudio() {
     return;
   }
   SDL_AudioSpec want{};
-  want.freq = kRate;
+  want.freq = kOutputRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = kAudioBlock;
@@ -112,7 +102,7 @@ void SdlHost::OpenAudio() {
   else
     SayNoSoundDevice();
   audio_resting_ = false;
-  quiet_since_ms_ = SDL_GetTicks64();
+  sound_rest_.Observe(SDL_GetTicks64(), false);
 }
 
 // Once for the run: the program runs on silent, its time kept all the same.
@@ -135,16 +125,13 @@ bool SdlHost::SourceResting() {
 void SdlHost::RestAudioWhenQuiet() {
   if (audio_device_ == 0) return;
   const Uint64 now = SDL_GetTicks64();
-  if (!SourceResting()) {
-    quiet_since_ms_ = now;
-    return;
-  }
-  if (now - quiet_since_ms_ < audio_rest_ms_) return;
+  sound_rest_.Observe(now, SourceResting());
+  if (!sound_rest_.OutputMayGo(now)) return;
   SDL_CloseAudioDevice(audio_device_);
   audio_device_ = 0;
   audio_resting_ = true;
   // From here the reads keep the source's time.
-  silent_clock_ms_ = now;
+  silent_clock_.Start(now);
 }
 
 void SdlHost::AudioCallback(void* self, Uint8* stream, int bytes) {
@@ -162,7 +149,7 @@ void SdlHost::SetAudioSource(AudioSource* source) {
   LockAudio();
   source_ = source;
   UnlockAudio();
-  silent_clock_ms_ = SDL_GetTicks64();
+  silent_clock_.Start(SDL_GetTicks64());
 }
 
 void SdlHost::LockAudio() {
@@ -221,13 +208,13 @@ bool SdlHost::OpenDisplay() {
   SDL_ShowWindow(window_);
   SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
   SDL_StartTextInput();
-  presented_version_ = ~uint64_t(0);
+  present_.ShowAgain();
   SDL_DisplayMode mode{};
   const int refresh_hz =
       SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0
           ? mode.refresh_rate
           : kDefaultRefreshHz;
-  present_interval_ms_ = Uint64((1000 + refresh_hz - 1) / refresh_hz);
+  present_.set_interval_ms(uint64_t((1000 + refresh_hz - 1) / refresh_hz));
   OpenMidi();
   return true;
 }
@@ -334,7 +321,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
 
 bool SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: closing_ = true; return true;
+    case SDL_QUIT: closing_.Close(); return true;
     case SDL_MOUSEMOTION:
       mouse_.Move(std::clamp(event.motion.x, 0, gfx::kScreenWidth - 1),
                   std::clamp(event.motion.y, 0, gfx::kScreenHeight - 1));
@@ -361,7 +348,7 @@ bool SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN: HandleKey(event.key); return true;
     case SDL_KEYUP: return HandlePianoKeyUp(event.key);
     case SDL_WINDOWEVENT:
-      presented_version_ = ~uint64_t(0);  // exposed or resized: show again
+      present_.ShowAgain();  // exposed or resized: show again
       return true;
     default: return false;
   }
@@ -376,18 +363,13 @@ bool SdlHost::TakeEvent(const SDL_Event& event) {
 }
 
 void SdlHost::Present() {
-  presented_version_ = gfx::ScreenVersion();
+  present_.Presented(SDL_GetTicks64());
   if (!texture_) return;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
   const auto& screen = gfx::Pixels();
-  const auto& palette = gfx::Palette();
-  std::array<uint32_t, 16> argb{};
-  for (int i = 0; i < 16; ++i) {
-    auto rgb = gfx::StandardRgb(palette[size_t(i)]);
-    argb[size_t(i)] = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
-  }
+  const std::array<uint32_t, 16> argb = PaletteArgb();
   for (int y = 0; y < gfx::kScreenHeight; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
     for (int x = 0; x < gfx::kScreenWidth; ++x) row[x] = argb[screen[size_t(y * gfx::kScreenWidth + x)] & 15];
@@ -403,51 +385,24 @@ void SdlHost::Present() {
 // reads run it for the time that passed, and the sound goes nowhere;
 // silence that stays silence until the next call only moves its clock.
 void SdlHost::RunSourceSilently() {
-  if (audio_device_ != 0 || !source_) return;
-  const Uint64 now = SDL_GetTicks64();
-  const Uint64 elapsed = now - silent_clock_ms_;
-  silent_clock_ms_ = now;
-  if (source_->Resting()) {
-    source_->Pass(elapsed * kRate / 1000);
-    return;
-  }
-  discard_.resize(kRate / 10);
-  for (int frames = int(std::min(elapsed, kMostSilentRunMs) * kRate / 1000); frames > 0;) {
-    int run = std::min(frames, int(discard_.size()));
-    source_->Render(discard_.data(), run);
-    frames -= run;
-  }
+  if (audio_device_ != 0) return;
+  silent_clock_.CatchUp(source_, SDL_GetTicks64());
 }
 
-void SdlHost::PresentWhenDue() {
-  if (gfx::ScreenVersion() == presented_version_) return;
-  const Uint64 now = SDL_GetTicks64();
-  if (presented_at_ms_ != 0 && now - presented_at_ms_ < present_interval_ms_) return;
-  presented_at_ms_ = now;
-  Present();
-}
-
-// Until the next event, or until something falls due without one: a
-// present held back, the sound (whose end the reads notice), a held
-// button, the device let go after a rest. With none of these the host
-// sleeps until the next event, as an idle window does; the source's clock
-// catches up with the wall clock when it is next read or called.
+// Until the next event, or until something falls due without one (the
+// host core's policy); the source's clock catches up with the wall clock
+// when it is next read or called.
 void SdlHost::WaitForEvent() {
   const Uint64 now = SDL_GetTicks64();
-  Sint64 due_ms = -1;  // none
-  auto due_in = [&due_ms](Sint64 ms) {
-    ms = std::max<Sint64>(ms, 0);
-    if (due_ms < 0 || ms < due_ms) due_ms = ms;
-  };
-  if (gfx::ScreenVersion() != presented_version_) due_in(Sint64(presented_at_ms_ + present_interval_ms_ - now));
   const bool resting = !source_ || SourceResting();
-  // A held button keeps the reads going: the file dialog lists the folder
-  // anew at every reading while a button is down.
-  if (!resting || mouse_.LatestButtons() != 0)
-    due_in(idle_reads_ > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs);
-  if (resting && audio_device_ != 0) due_in(Sint64(quiet_since_ms_ + audio_rest_ms_ - now));
-  // A message in the title runs out by itself.
-  if (SongControls* song = CurrentSongControls(); song && song->TitleDueInMs(now) >= 0) due_in(song->TitleDueInMs(now));
+  WaitInputs wait;
+  wait.present_due_ms = present_.DueInMs(now);
+  wait.rest_due_ms = audio_device_ != 0 && resting ? sound_rest_.DueInMs(now) : -1;
+  if (SongControls* song = CurrentSongControls()) wait.title_due_ms = song->TitleDueInMs(now);
+  wait.sounding = !resting;
+  wait.button_held = mouse_.LatestButtons() != 0;
+  wait.idle_reads = idle_reads_;
+  const int64_t due_ms = WaitMs(wait);
   SDL_Event event;
   const bool got = due_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, int(due_ms));
   if (got) TakeEvent(event);
@@ -460,7 +415,7 @@ MouseState SdlHost::ReadMouse() {
   SDL_Event event;
   // A window taken away from outside is closed as the window manager's
   // close button closes it; it is not touched any more.
-  if (window_ && WindowLost()) closing_ = true;
+  if (window_ && WindowLost()) closing_.Close();
   if (window_ && !WindowLost()) {
     keys_before_clicks_.ReadStarts();
     if (held_click_ && keys_before_clicks_.MayGo()) {
@@ -474,22 +429,16 @@ MouseState SdlHost::ReadMouse() {
     // At most one present a display refresh, and a present is no input:
     // a program that redraws at every read (a held press in the file
     // dialog) still waits between reads.
-    PresentWhenDue();
+    if (present_.Due(SDL_GetTicks64())) Present();
     // States still to be reported count as something happening: no wait.
     happened |= mouse_.Busy() || held_click_.has_value() || keys_before_clicks_.ProgramTakesKeys();
     idle_reads_ = happened ? 0 : idle_reads_ + 1;
-    if (!happened && !closing_) WaitForEvent();
+    if (!happened && !closing_.closing()) WaitForEvent();
     DeliverMidi();
     keys_before_clicks_.ReadEnds();
   }
   state_ = mouse_.Read();
-  if (closing_) {
-    if (close_sequence_.reads() >= kCloseReadLimit) {
-      std::fprintf(stderr, "klangformer: the program did not end after its window was closed\n");
-      std::_Exit(70);
-    }
-    state_ = close_sequence_.Next(state_);
-  }
+  if (closing_.closing()) state_ = closing_.Next();
   return state_;
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/host/button_queue.h"
-#include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/host_core.h"
 #include "platform/host/keys_before_clicks.h"
 #include "platform/host/midi_input.h"
 #include "platform/host/piano_keys.h"
@@ -33,7 +33,6 @@ bool PcKeyOfPress(SDL_Keycode key, PcKey& pc);
 
 class SdlHost : public Host {
  public:
-  static constexpr int kRate = 48000;
   static constexpr int kAudioBlock = 256;  // frames: about 5 ms
   // The source says when its sound rests; the device is kept this much
   // longer, and then let go until the next note.
@@ -46,7 +45,7 @@ class SdlHost : public Host {
   void CloseDisplay() override;
   MouseState ReadMouse() override;
   void SetPointerVisible(bool visible) override;
-  int AudioRate() const override { return kRate; }
+  int AudioRate() const override { return kOutputRate; }
   void SetAudioSource(AudioSource* source) override;
   void LockAudio() override;
   void UnlockAudio() override;
@@ -75,36 +74,30 @@ class SdlHost : public Host {
   bool DeliverMidi();
   void ShowTitle();
   void Present();
-  void PresentWhenDue();
   void WaitForEvent();
   int WholeScaleForDesktop() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  uint64_t presented_version_ = ~uint64_t(0);
-  Uint64 presented_at_ms_ = 0;
-  Uint64 present_interval_ms_ = 1000 / 60;
+  PresentPacer present_;
   SDL_AudioDeviceID audio_device_ = 0;
   // The device was let go while quiet; the next sound brings it back.
   std::atomic<bool> audio_resting_{false};
   bool said_no_sound_device_ = false;
-  Uint32 audio_rest_ms_;
-  Uint64 quiet_since_ms_ = 0;
+  SoundRest sound_rest_;
   AudioSource* source_ = nullptr;
-  Uint64 silent_clock_ms_ = 0;
-  std::vector<int16_t> discard_;
+  SilentClock silent_clock_;
   // What the program sees, and the button changes it has still to see.
   ButtonQueue mouse_;
   MouseState state_;
   bool pointer_visible_ = false;
-  bool closing_ = false;
+  Closing closing_;
   int idle_reads_ = 0;
   // A button event waiting behind keys the program has still to read;
   // the events after it wait in SDL's queue.
   std::optional<SDL_Event> held_click_;
   KeysBeforeClicks keys_before_clicks_;
-  CloseSequence close_sequence_;
   bool shut_down_ = false;
   uint64_t shown_title_version_ = 0;
   // The computer keyboard's piano; the text of a key it took is dropped.

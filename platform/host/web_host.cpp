@@ -99,11 +99,8 @@ void WebHost::Present() {
   presented_version_ = gfx::ScreenVersion();
   if (!display_open_) return;
   std::array<uint8_t, 16 * 3> rgb{};
-  const auto& palette = gfx::Palette();
-  for (int i = 0; i < 16; ++i) {
-    const auto colour = gfx::StandardRgb(palette[size_t(i)]);
-    std::copy(colour.begin(), colour.end(), rgb.begin() + 3 * i);
-  }
+  const auto colours = PaletteRgb();
+  for (size_t i = 0; i < colours.size(); ++i) std::copy(colours[i].begin(), colours[i].end(), rgb.begin() + 3 * i);
   kf_present(gfx::Pixels().data(), rgb.data());
 }
 
@@ -136,7 +133,7 @@ bool WebHost::TakeEvents() {
         break;
       }
       case kCharacter: dos::PushKey(PageKeyOfCharacter(char32_t(fields[0]))); break;
-      case kClose: closing_ = true; break;
+      case kClose: closing_.Close(); break;
       case kExposed: presented_version_ = ~uint64_t(0); break;
       case kSongPlayOrStop:
         if (SongControls* song = CurrentSongControls()) song->PlayOrStop();
@@ -166,7 +163,7 @@ void WebHost::RunSourceSilently(double now_ms) {
   const double elapsed = std::min(now_ms - silent_clock_ms_, 1000.0);
   silent_clock_ms_ = now_ms;
   if (!source_ || source_->Resting()) return;
-  RenderDiscarded(int64_t(elapsed * kRate / 1000));
+  RenderDiscarded(int64_t(elapsed * kOutputRate / 1000));
 }
 
 // Keeps the page's output a lead of frames ahead of what it has played.
@@ -265,7 +262,7 @@ MouseState WebHost::ReadMouse() {
   happened |= buttons_.Busy();
   idle_reads_ = happened ? 0 : idle_reads_ + 1;
   const double now = emscripten_get_now();
-  if (!happened && !closing_) {
+  if (!happened && !closing_.closing()) {
     const bool sounding = sound_ == Sound::kRunning || sound_ == Sound::kStarting;
     int wait_ms = idle_reads_ > kReadsBeforeLongWait && !sounding ? kLongIdleWaitMs : kIdleWaitMs;
     // A message in the title runs out by itself, and the time played moves.
@@ -280,13 +277,7 @@ MouseState WebHost::ReadMouse() {
     last_yield_ms_ = emscripten_get_now();
   }
   MouseState state = buttons_.Read();
-  if (closing_) {
-    if (close_sequence_.reads() >= kCloseReadLimit) {
-      std::fprintf(stderr, "klangformer: the program did not end when the page closed it\n");
-      dos::EndProgram(70);
-    }
-    state = close_sequence_.Next(state);
-  }
+  if (closing_.closing()) state = closing_.Next();
   return state;
 }
 

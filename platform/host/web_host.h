@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "platform/host/button_queue.h"
-#include "platform/host/close_sequence.h"
 #include "platform/host/host.h"
+#include "platform/host/host_core.h"
 #include "platform/host/song_controls.h"
 
 namespace host {
 
 class WebHost : public Host {
  public:
-  static constexpr int kRate = 48000;
   // Frames rendered at a time, and how far ahead of what the page has
   // played they are handed to it: four blocks while sound plays, so that a
   // late timer of the browser does not starve the output; one while the
@@ -34,7 +33,7 @@ class WebHost : public Host {
   void CloseDisplay() override;
   MouseState ReadMouse() override;
   void SetPointerVisible(bool visible) override;
-  int AudioRate() const override { return kRate; }
+  int AudioRate() const override { return kOutputRate; }
   void SetAudioSource(AudioSource* source) override;
   void LockAudio() override {}
   void UnlockAudio() override;
@@ -61,8 +60,7 @@ class WebHost : public Host {
   bool display_open_ = false;
   uint64_t presented_version_ = ~uint64_t(0);
   ButtonQueue buttons_;
-  bool closing_ = false;
-  CloseSequence close_sequence_;
+  Closing closing_;
   int idle_reads_ = 0;
   double last_yield_ms_ = 0;
 
