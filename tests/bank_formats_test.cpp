@@ -199,13 +199,7 @@ TEST(BankFormats, DamagedFilesAreRefusedWithTheReason) {
     std::copy(values.begin(), values.end(), b.begin() + long(at));
     return b;
   };
-  FileBytes unended_ibk = IbkFile({"piano"}, {a});
-  std::fill_n(unended_ibk.begin() + 4 + 2048, 9, 'x');
-  FileBytes unended_op2 = Op2File({a, a});
-  std::fill_n(unended_op2.begin() + 8 + 175 * 36, 32, 'x');
   const FileBytes bnk = BnkFile({"piano", "organ"}, {a, a});
-  FileBytes unended_bnk = bnk;
-  std::fill_n(unended_bnk.begin() + 28 + 3, 9, 'x');
   struct Case {
     const char* path;
     FileBytes bytes;
@@ -214,14 +208,11 @@ TEST(BankFormats, DamagedFilesAreRefusedWithTheReason) {
   const Case cases[] = {
       {"cut.sbi", cut(SbiFile("x", a), 51), "shorter than an SBI instrument"},
       {"cut.ibk", cut(IbkFile({"x"}, {a}), 3203), "shorter than an IBK bank"},
-      {"unended.ibk", unended_ibk, "name of instrument 1 (9 bytes) has no zero"},
       {"cut.bnk", cut(bnk, 20), "shorter than a BNK header"},
       {"names.bnk", poke(bnk, 10, {0xFF, 0x7F}), "the list of 32767 names at byte 28 ends at byte 393232, beyond"},
       {"data.bnk", poke(bnk, 28, {0x40, 0x00}), "(data entry 64) ends at byte"},
       {"offset.bnk", poke(bnk, 16, {0xFF, 0xFF, 0xFF, 0xFF}), "beyond the end of the file"},
-      {"unended.bnk", unended_bnk, "name entry 1 (9 bytes) has no zero"},
       {"cut.op2", cut(Op2File({a, a}), 11907), "shorter than a DMX OP2 bank"},
-      {"unended.op2", unended_op2, "name of instrument 1 (32 bytes) has no zero"},
       {"cut.tmb", cut(TmbFile({a, a}), 3327), "shorter than a TMB bank"},
       {"cut.wopl", cut(WoplFile(3, {a, a}), 18), "shorter than a WOPL header"},
       {"banks.wopl", poke(WoplFile(3, {a, a}), 13, {0x7F, 0xFF}), "the names of 32768 banks ends at byte 1114131"},
@@ -236,6 +227,42 @@ TEST(BankFormats, DamagedFilesAreRefusedWithTheReason) {
     const std::string error = format.read(c.bytes, bank);
     EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.path;
+  }
+}
+
+TEST(BankFormats, ANameFilledToTheEndOfItsFieldIsAWholeNameAndSpacesArePadding) {
+  const Record a = SampleRecord(1);
+  auto fill = [](FileBytes b, size_t at, const std::string& text) {
+    std::copy(text.begin(), text.end(), b.begin() + long(at));
+    return b;
+  };
+  // As real banks have them: GENMIDI names padded with spaces to 32 bytes,
+  // IBK and BNK names of nine characters with no zero behind them.
+  const std::string padded = "Acoustic Grand Piano" + std::string(12, ' ');
+  struct Case {
+    const char* path;
+    FileBytes bytes;
+    size_t index;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"GENMIDI.OP2", fill(Op2File({a, a}), 8 + 175 * 36, padded), 0, "Acoustic Grand Piano"},
+      {"full.op2", fill(Op2File({a, a}), 8 + 175 * 36 + 32, std::string(32, 'x')), 1,
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+      {"DRUMOPL.IBK", fill(IbkFile({"x"}, {a}), 4 + 2048, "BASSDRUM1"), 0, "BASSDRUM1"},
+      {"nine.bnk", fill(BnkFile({"piano"}, {a}), 28 + 3, "PIANOGRAN"), 0, "PIANOGRAN"},
+      {"spaces.bnk", fill(BnkFile({"piano"}, {a}), 28 + 3, "pia  "), 0, "pia"},
+      {"full.sbi", fill(SbiFile("", a), 4, std::string(32, 'S')), 0, "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS"},
+      {"inner.wopl", fill(WoplFile(1, {a, a}), 19, "Le d  "), 0, "Le d"},
+  };
+  for (const Case& c : cases) {
+    const BankFormat& format = BankFormatOfFile(c.path, c.bytes);
+    InstrumentBank bank;
+    ASSERT_EQ(format.read(c.bytes, bank), "") << c.path;
+    ASSERT_LT(c.index, bank.instruments.size()) << c.path;
+    EXPECT_EQ(bank.instruments[c.index].name, c.name) << c.path;
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + 11, bank.instruments[c.index].record.begin())) << c.path;
+    EXPECT_TRUE(bank.notes.empty()) << c.path << ": nothing is lost, so nothing is said: " << bank.notes.front();
   }
 }
 

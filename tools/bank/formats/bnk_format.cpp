@@ -102,9 +102,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   std::vector<NameEntry> used;
   for (uint16_t i = 0; i < entries; ++i) {
     const uint8_t* e = bytes.data() + names_at + size_t(i) * kNameEntrySize;
-    NameEntry entry{bank_bytes::Le16(e), e[2], ""};
-    if (!bank_bytes::ReadName(e + 3, kNameSize, true, entry.name))
-      return "name entry " + std::to_string(i + 1) + " (9 bytes) has no zero byte ending the name";
+    NameEntry entry{bank_bytes::Le16(e), e[2], bank_bytes::ReadName(e + 3, kNameSize)};
     const uint64_t end = uint64_t(data_at) + (uint64_t(entry.index) + 1) * kDataSize;
     if (end > bytes.size())
       return bank_bytes::Beyond("instrument \"" + bank_bytes::PrintableName(entry.name) + "\" (data entry " +

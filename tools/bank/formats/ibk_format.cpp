@@ -22,9 +22,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   for (int i = 0; i < kIbkEntries; ++i) {
     BankInstrument instrument;
     std::copy_n(bytes.begin() + 4 + i * kInstrumentRecordSize, kInstrumentRecordSize, instrument.record.begin());
-    if (!bank_bytes::ReadName(bytes.data() + kNamesStart + size_t(i) * kIbkNameSize, kIbkNameSize, true,
-                              instrument.name))
-      return "the name of instrument " + std::to_string(i + 1) + " (9 bytes) has no zero byte ending it";
+    instrument.name = bank_bytes::ReadName(bytes.data() + kNamesStart + size_t(i) * kIbkNameSize, kIbkNameSize);
     instrument.empty = instrument.name.empty() && std::all_of(instrument.record.begin(), instrument.record.end(),
                                                               [](uint8_t b) { return b == 0; });
     bank.instruments.push_back(instrument);

@@ -55,8 +55,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     const uint8_t fixed_note = e[3];
     const uint8_t* voice = e + 4;
     BankInstrument instrument;
-    if (!bank_bytes::ReadName(bytes.data() + kNamesAt + i * kNameSize, kNameSize, true, instrument.name))
-      return "the name of instrument " + std::to_string(i + 1) + " (32 bytes) has no zero byte ending it";
+    instrument.name = bank_bytes::ReadName(bytes.data() + kNamesAt + i * kNameSize, kNameSize);
     ReadVoice(voice, instrument.record);
     const int16_t offset = bank_bytes::SignedLe16(voice + 14);
     std::vector<std::string>& beyond = instrument.beyond_record;
@@ -68,11 +67,13 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
       instrument.record[kPercussionNoteByte] = fixed_note;
     else if (fixed_note)
       beyond.push_back("fixed note " + std::to_string(fixed_note) + " (not used: the fixed-pitch flag is off)");
-    if (flags & kDoubleVoice)
+    if (flags & kDoubleVoice) {
       beyond.push_back("second voice (16 bytes, note offset " +
                        std::to_string(bank_bytes::SignedLe16(voice + kVoiceSize + 14)) + ")");
-    if (fine_tune != kNoFineTune)
-      beyond.push_back("fine tune " + std::to_string(int(fine_tune) - kNoFineTune) + " (of the second voice)");
+      // DMX tunes only the second voice by it: without one it never sounds.
+      if (fine_tune != kNoFineTune)
+        beyond.push_back("fine tune " + std::to_string(int(fine_tune) - kNoFineTune) + " (of the second voice)");
+    }
     if (flags & kDelayedVibrato) beyond.push_back("delayed vibrato flag");
     if (flags & ~(kFixedPitch | kDelayedVibrato | kDoubleVoice))
       beyond.push_back("unknown flags " + std::to_string(flags & ~(kFixedPitch | kDelayedVibrato | kDoubleVoice)));

@@ -30,10 +30,8 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (SavedByTheEditor(bytes)) {
     const size_t length = std::min<size_t>(bytes[kSbiNameStart], kSaveNameRoom);
     instrument.name.assign(bytes.begin() + kSbiNameStart + 1, bytes.begin() + kSbiNameStart + 1 + long(length));
-  } else if (!bank_bytes::ReadName(bytes.data() + kSbiNameStart, kSbiNameFieldSize, true, instrument.name)) {
-    // The name is only a label: a field without its zero still holds a
-    // usable instrument, as the tools have always taken it.
-    bank.notes.push_back("the name fills its whole field (bytes 4-35) with no zero ending it");
+  } else {
+    instrument.name = bank_bytes::ReadName(bytes.data() + kSbiNameStart, kSbiNameFieldSize);
   }
   std::copy_n(bytes.begin() + kSbiInstrumentStart, kInstrumentRecordSize, instrument.record.begin());
   if (bytes.size() > size_t(kSbiRecordSize))

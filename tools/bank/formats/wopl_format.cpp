@@ -66,7 +66,7 @@ void WriteOperator(const InstrumentRecord& r, int op, uint8_t* o) {
 }
 
 void ReadInstrument(const uint8_t* e, bool with_delays, BankInstrument& instrument) {
-  bank_bytes::ReadName(e, kNameSize, false, instrument.name);
+  instrument.name = bank_bytes::ReadName(e, kNameSize);
   InstrumentRecord& r = instrument.record;
   ReadOperator(e + kOperators + kFirstModulator * kOperatorSize, kModulator, r);
   ReadOperator(e + kOperators + kFirstCarrier * kOperatorSize, kCarrier, r);
@@ -112,8 +112,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
       return bank_bytes::Beyond("the names of " + std::to_string(banks) + " banks", at + banks * kBankMetaSize,
                                 bytes.size());
     for (size_t b = 0; b < banks; ++b, at += kBankMetaSize) {
-      std::string name;
-      bank_bytes::ReadName(&bytes[at], kNameSize, false, name);
+      const std::string name = bank_bytes::ReadName(&bytes[at], kNameSize);
       const uint8_t lsb = bytes[at + 32], msb = bytes[at + 33];
       if (!name.empty() || lsb || msb)
         bank.notes.push_back(std::string(b < melodic ? "melodic" : "percussion") + " bank " +
