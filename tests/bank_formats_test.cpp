@@ -8,6 +8,8 @@
 
 #include "tests/bank_fixtures.h"
 #include "tools/bank/bank_formats.h"
+#include "tools/bank/bank_settings_lines.h"
+#include "tools/bank/formats/short_names.h"
 
 namespace {
 
@@ -111,16 +113,15 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
   const size_t sizes[] = {1, 1, 128, 2, 1, 175, 256, 256, 256, 256};
   for (size_t i = 0; i < fixtures.size(); ++i)
     EXPECT_EQ(Read(fixtures[i]).instruments.size(), sizes[i]) << fixtures[i].path;
-  EXPECT_TRUE(Mentions(Read(fixtures[8]).notes, "\"Melodies\"")) << "a WOPL bank's name is named";
+  EXPECT_TRUE(Mentions(BankSettingLines(Read(fixtures[8]).settings), "\"Melodies\"")) << "a WOPL bank's name is named";
 }
 
 // What a written format keeps of an instrument; the rest it names as lost.
 BankInstrument Kept(const BankFormat& format, BankInstrument in, size_t index) {
   const std::string name = format.name;
-  if (in.name.empty())
+  // A BNK finds instruments by name: each has one.
+  if (in.name.empty() && name == "bnk")
     in.name = "inst" + std::string(index < 9 ? "00" : index < 99 ? "0" : "") + std::to_string(index + 1);
-  const size_t room = name == "ibk" || name == "bnk" ? 8 : name == "sbi" ? 31 : 32;
-  in.name.resize(std::min(in.name.size(), room));
   in.beyond_record.clear();
   if (name != "wopl") {
     in.drum = false;
@@ -129,6 +130,11 @@ BankInstrument Kept(const BankFormat& format, BankInstrument in, size_t index) {
   if (name == "bnk") std::fill(in.record.begin() + 11, in.record.end(), 0);
   if (name == "wopl") in.record[11] = in.record[14] = in.record[15] = 0;
   return in;
+}
+
+size_t RoomForNames(const BankFormat& format) {
+  const std::string name = format.name;
+  return name == "ibk" || name == "bnk" ? 8 : name == "sbi" ? 31 : 32;
 }
 
 std::vector<BankInstrument> UsedOnly(const std::vector<BankInstrument>& all) {
@@ -163,7 +169,14 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
         const BankInstrument expected = Kept(*format, given[i], i);
         const BankInstrument& back = got[g++];
         EXPECT_EQ(Record(back.record), Record(expected.record)) << where << " #" << i + 1;
-        EXPECT_EQ(back.name, expected.name) << where << " #" << i + 1;
+        // A name that fits stays; a longer one keeps its start.
+        const size_t room = RoomForNames(*format);
+        if (expected.name.size() <= room) {
+          EXPECT_EQ(back.name, expected.name) << where << " #" << i + 1;
+        } else {
+          EXPECT_EQ(back.name.size(), room) << where << " #" << i + 1;
+          EXPECT_EQ(back.name.substr(0, room - 2), expected.name.substr(0, room - 2)) << where << " #" << i + 1;
+        }
         EXPECT_EQ(back.drum_key, expected.drum_key) << where << " #" << i + 1;
       }
       // What was dropped is named: a drum's key, a transpose or a field
@@ -264,6 +277,58 @@ TEST(BankFormats, ANameFilledToTheEndOfItsFieldIsAWholeNameAndSpacesArePadding) 
     EXPECT_TRUE(std::equal(a.begin(), a.begin() + 11, bank.instruments[c.index].record.begin())) << c.path;
     EXPECT_TRUE(bank.notes.empty()) << c.path << ": nothing is lost, so nothing is said: " << bank.notes.front();
   }
+}
+
+TEST(BankFormats, NamesCutToTheirFieldStayUniqueAsABankFoundByNameNeedsThem) {
+  std::vector<BankInstrument> instruments(7);
+  const char* given[] = {
+      "Acoustic Grand Piano", "Acoustic Bright Piano", "Acoustic", "ACOUSTIC BASS", "Bass", "", "Acoust~1"};
+  for (size_t i = 0; i < instruments.size(); ++i) instruments[i].name = given[i];
+  // The names that fit keep theirs, whatever stands before them; a cut one
+  // that meets another in any case ends in ~N.
+  const std::vector<std::string> want = {"Acoust~2", "Acoust~3", "Acoustic", "ACOUST~4", "Bass", "", "Acoust~1"};
+  EXPECT_EQ(ShortNames(instruments, 8), want);
+}
+
+TEST(BankFormats, AWrittenBankChangesNothingSilently) {
+  const Record a = SampleRecord(1), b = SampleRecord(2);
+  // A BNK's waveform byte is cut to the chip's two bits like every other
+  // field, and counted with them.
+  FileBytes wide = BnkFile({"piano"}, {a});
+  wide[28 + 12 + 28] = 0x24;
+  wide[28 + 12 + 29] = 0x4C;
+  InstrumentBank bnk;
+  ASSERT_EQ((*BankFormatNamed("bnk")).read(wide, bnk), "");
+  EXPECT_EQ(bnk.instruments[0].record[8], 0x00);
+  EXPECT_EQ(bnk.instruments[0].record[9], 0x00);
+  EXPECT_TRUE(Mentions(bnk.notes, "2 fields")) << (bnk.notes.empty() ? "" : bnk.notes.front());
+
+  // A WOPL read and written again is the same file, bank names and MIDI
+  // bank numbers (MSB and LSB each in its place), chip flags, volume model
+  // and empty names included, and nothing is said to be lost.
+  FileBytes wopl = WoplFile(3, {a, b});
+  wopl[17] = 3;
+  wopl[18] = 2;
+  wopl[19 + 33] = 5;                                // melodic bank 1: MSB 5
+  wopl[19 + 34 + 32] = 7;                           // percussion bank 1: LSB 7
+  std::fill_n(wopl.begin() + 19 + 68, 4, 0);        // "Lead" has no name
+  std::fill_n(wopl.begin() + 19 + 68 + 66, 66, 0);  // a blank in place of the four-operator instrument
+  wopl[19 + 68 + 66 + 39] = 0x04;
+  InstrumentBank read;
+  ASSERT_EQ((*BankFormatNamed("wopl")).read(wopl, read), "");
+  EXPECT_EQ(read.instruments[0].name, "");
+  FileBytes written;
+  std::vector<std::string> lost;
+  ASSERT_EQ(WriteBank((*BankFormatNamed("wopl")), read, written, lost), "");
+  EXPECT_EQ(written, wopl);
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  // Where the settings have no place, each is named.
+  FileBytes as_bnk;
+  std::vector<std::string> bnk_lost;
+  ASSERT_EQ(WriteBank((*BankFormatNamed("bnk")), read, as_bnk, bnk_lost), "");
+  for (const char* part : {"chip flags 3 (deep tremolo, deep vibrato)", "volume model 2 (DMX)",
+                           "melodic bank 1: \"Melodies\", MIDI bank 5/0", "percussion bank 1: \"\", MIDI bank 0/7"})
+    EXPECT_TRUE(Mentions(bnk_lost, part)) << part;
 }
 
 }  // namespace

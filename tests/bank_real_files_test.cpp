@@ -4,9 +4,11 @@
 // OP2 layout, field by field. Skipped where the package is not installed.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "tests/bank_fixtures.h"
 #include "tools/bank/bank_formats.h"
@@ -116,6 +118,30 @@ TEST(ToolBankRealFiles, FreedoomsGenmidiReadsAsTheOp2LayoutHasIt) {
   EXPECT_EQ(bank.instruments[0].name, "Acoustic Grand Piano");
   EXPECT_EQ(bank.instruments[128].name, "Acoustic Bass Drum");
   EXPECT_EQ(bank.instruments[174].name, "Open Triangle");
+}
+
+TEST(ToolBankRealFiles, FreedoomsGenmidiAsABankOfShortNamesKeepsEachNameApart) {
+  const FileBytes lump = FreedoomGenmidi();
+  if (lump.empty()) GTEST_SKIP() << "Debian's freedoom package (" << kFreedoomWad << ") is not installed";
+  InstrumentBank bank;
+  ASSERT_EQ(BankFormatOfFile("GENMIDI.OP2", lump).read(lump, bank), "");
+  for (const char* format : {"bnk", "ibk"}) {
+    SCOPED_TRACE(format);
+    std::vector<BankInstrument> melodic(bank.instruments.begin(), bank.instruments.begin() + 128);
+    FileBytes written;
+    std::vector<std::string> lost;
+    ASSERT_EQ(WriteBank(*BankFormatNamed(format), melodic, written, lost), "");
+    InstrumentBank again;
+    ASSERT_EQ(BankFormatNamed(format)->read(written, again), "");
+    std::set<std::string> names;
+    for (const BankInstrument& instrument : again.instruments) {
+      if (instrument.empty) continue;
+      std::string lower = instrument.name;
+      for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(names.insert(lower).second) << instrument.name << " twice";
+    }
+    EXPECT_EQ(names.size(), 128u);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "song/song_layout.h"
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/bank_listing.h"
+#include "tools/bank/bank_settings_lines.h"
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/ibk_bank.h"
@@ -299,19 +300,24 @@ int ConvertCommand(const Arguments& arguments) {
   const BankFormat* in_format = nullptr;
   InstrumentBank bank;
   if (std::string error = ReadBankFile(in_path, in_format, bank); !error.empty()) return Failure(error);
-  std::vector<BankInstrument> instruments = bank.instruments;
+  // One instrument goes without the bank's settings; a whole bank takes
+  // them where the output has a place for them.
+  InstrumentBank out_bank = bank;
+  std::vector<std::string> left_behind = bank.notes;
   if (!selector.empty()) {
     size_t index = 0;
     if (std::string error = FindInstrument(bank.instruments, selector, index); !error.empty())
       return Failure(in_path + ": " + error);
-    instruments = {bank.instruments[index]};
+    out_bank.instruments = {bank.instruments[index]};
+    out_bank.settings = {};
+    for (const std::string& line : BankSettingLines(bank.settings)) left_behind.push_back(line);
   }
+  const std::vector<BankInstrument>& instruments = out_bank.instruments;
   std::vector<uint8_t> bytes;
   std::vector<std::string> lost;
-  if (std::string error = WriteBank(*out_format, instruments, bytes, lost); !error.empty())
+  if (std::string error = WriteBank(*out_format, out_bank, bytes, lost); !error.empty())
     return Failure(out_path + ": " + error);
-  // What the reader noticed about the file as a whole stays behind.
-  for (const std::string& note : bank.notes) Warn(in_path + ": " + note + " (not carried into " + out_path + ")");
+  for (const std::string& note : left_behind) Warn(in_path + ": " + note + " (not carried into " + out_path + ")");
   output.Write(bytes);
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
   for (const std::string& line : lost) Warn(out_path + ": " + line);

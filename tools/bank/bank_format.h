@@ -28,4 +28,7 @@ struct BankFormat {
   // Returns an empty text or why the instruments cannot be written.
   std::string (*write)(const std::vector<BankInstrument>& instruments, std::vector<uint8_t>& bytes,
                        std::vector<std::string>& lost);
+  // nullptr for a format with no place for a bank's settings; else puts
+  // them into bytes that write made.
+  void (*put_settings)(const BankSettings& settings, std::vector<uint8_t>& bytes);
 };

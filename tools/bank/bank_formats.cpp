@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "tools/bank/bank_settings_lines.h"
 #include "tools/bank/formats/bnk_format.h"
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/ibk_format.h"
@@ -12,7 +13,6 @@
 #include "tools/bank/formats/tmb_format.h"
 #include "tools/bank/formats/wopl_format.h"
 #include "tools/bank/formats/write_losses.h"
-#include "tools/bank/instrument_names.h"
 #include "tools/common/input_file.h"
 
 namespace {
@@ -81,12 +81,21 @@ std::string ReadBankFile(const std::string& path, const BankFormat*& format, Ins
 
 std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& instruments,
                       std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
-  std::vector<BankInstrument> named = instruments;
-  for (size_t i = 0; i < named.size(); ++i) {
-    if (named[i].empty) continue;
-    if (named[i].name.empty()) named[i].name = InstrumentStem(int(i));
-    for (const std::string& field : named[i].beyond_record)
-      lost.push_back(InstrumentLabel(i, named[i]) + ": " + field + " has no place in the instrument record");
+  for (size_t i = 0; i < instruments.size(); ++i) {
+    if (instruments[i].empty) continue;
+    for (const std::string& field : instruments[i].beyond_record)
+      lost.push_back(InstrumentLabel(i, instruments[i]) + ": " + field + " has no place in the instrument record");
   }
-  return format.write(named, bytes, lost);
+  return format.write(instruments, bytes, lost);
+}
+
+std::string WriteBank(const BankFormat& format, const InstrumentBank& bank, std::vector<uint8_t>& bytes,
+                      std::vector<std::string>& lost) {
+  if (std::string error = WriteBank(format, bank.instruments, bytes, lost); !error.empty()) return error;
+  if (format.put_settings) {
+    format.put_settings(bank.settings, bytes);
+  } else {
+    for (const std::string& line : BankSettingLines(bank.settings)) lost.push_back(line + " has no place in " + format.description);
+  }
+  return "";
 }

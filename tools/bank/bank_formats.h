@@ -25,6 +25,9 @@ std::string ReadBankFile(const std::string& path, const BankFormat*& format, Ins
 
 // Writes instruments as format; the fields it drops (those beyond the
 // record included) go into lost, one line each naming the instrument.
-// Instruments without a name are named instNNN by their position.
 std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& instruments,
                       std::vector<uint8_t>& bytes, std::vector<std::string>& lost);
+// The same for a whole bank read, its settings too where format has a
+// place for them (else each is a line in lost).
+std::string WriteBank(const BankFormat& format, const InstrumentBank& bank, std::vector<uint8_t>& bytes,
+                      std::vector<std::string>& lost);

@@ -25,9 +25,28 @@ struct BankInstrument {
   std::vector<std::string> beyond_record;
 };
 
+// One bank of 128 of a WOPL file: its name and the MIDI bank it answers.
+struct MidiBank {
+  std::string name;
+  uint8_t msb = 0;
+  uint8_t lsb = 0;
+};
+
+// What a file keeps for the whole bank beside its instruments, as WOPL
+// does; a format with a place for it writes it back.
+struct BankSettings {
+  std::vector<MidiBank> melodic_banks, percussion_banks;  // in file order
+  uint8_t chip_flags = 0;                                 // deep tremolo, deep vibrato
+  uint8_t volume_model = 0;                               // 0 generic, 2 DMX's, ...
+};
+
 // A whole file read: its instruments in file order (1-based INDEX in the
-// commands) and what the reader noticed about the file as a whole.
+// commands), its settings, what the reader noticed about the file as a
+// whole that no format carries (a part not read, fields cut short), and
+// what only list tells (the variant of a format).
 struct InstrumentBank {
   std::vector<BankInstrument> instruments;
   std::vector<std::string> notes;
+  BankSettings settings;
+  std::vector<std::string> remarks;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "tools/bank/bank_settings_lines.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/song_listing.h"
 #include "tools/common/json_string.h"
@@ -16,6 +17,15 @@ std::string JsonList(const std::vector<std::string>& items) {
   std::string text = "[";
   for (size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + JsonString(items[i]);
   return text + "]";
+}
+
+// What list says of the file as a whole: what only it tells, what no
+// format carries, and the settings.
+std::vector<std::string> FileNotes(const InstrumentBank& bank) {
+  std::vector<std::string> notes = bank.remarks;
+  notes.insert(notes.end(), bank.notes.begin(), bank.notes.end());
+  for (const std::string& line : BankSettingLines(bank.settings)) notes.push_back(line);
+  return notes;
 }
 
 size_t EmptyCount(const InstrumentBank& bank) {
@@ -33,7 +43,7 @@ std::string BankListingText(const std::string& file_name, const BankFormat& form
   if (empty) text += " (" + std::to_string(empty) + " unused entries not shown)";
   text += "\nbytes 48-49 (record bytes 12-13, a song's midi-instr and midi-note): " + std::string(format.bytes_48_49) +
           "\n";
-  for (const std::string& note : bank.notes) text += "note: " + note + "\n";
+  for (const std::string& note : FileNotes(bank)) text += "note: " + note + "\n";
   for (size_t i = 0; i < bank.instruments.size(); ++i) {
     const BankInstrument& instrument = bank.instruments[i];
     if (instrument.empty) continue;
@@ -53,7 +63,7 @@ std::string BankListingJson(const std::string& file_name, const BankFormat& form
                      ", \"description\": " + JsonString(format.description) +
                      ", \"bytes_48_49\": " + JsonString(format.bytes_48_49) +
                      ", \"instrument_count\": " + std::to_string(bank.instruments.size()) +
-                     ", \"notes\": " + JsonList(bank.notes) + ", \"instruments\": [";
+                     ", \"notes\": " + JsonList(FileNotes(bank)) + ", \"instruments\": [";
   for (size_t i = 0; i < bank.instruments.size(); ++i) {
     const BankInstrument& instrument = bank.instruments[i];
     text += std::string(i ? ",\n  " : "\n  ") + "{\"number\": " + std::to_string(i + 1) +

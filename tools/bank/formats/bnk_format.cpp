@@ -8,7 +8,9 @@
 
 #include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/bank/instrument_names.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (names_end > bytes.size())
     return bank_bytes::Beyond("the list of " + std::to_string(entries) + " names at byte " + std::to_string(names_at),
                               size_t(names_end), bytes.size());
-  if (hmi) bank.notes.push_back("version 0.0: the HMI sound system's variant (flag byte = a drum's note)");
+  if (hmi) bank.remarks.push_back("version 0.0: the HMI sound system's variant (flag byte = a drum's note)");
 
   std::vector<NameEntry> used;
   for (uint16_t i = 0; i < entries; ++i) {
@@ -124,8 +126,8 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     InstrumentRecord& r = instrument.record;
     ReadOperator(d + kModulatorAt, kModulator, r, narrowing);
     ReadOperator(d + kCarrierAt, kCarrier, r, narrowing);
-    r[kModulatorWaveform] = d[kWaveAt];
-    r[kCarrierWaveform] = d[kWaveAt + 1];
+    r[kModulatorWaveform] = narrowing.Take(d[kWaveAt], 2);
+    r[kCarrierWaveform] = narrowing.Take(d[kWaveAt + 1], 2);
     // The bank's connection is 1 for FM, the chip's 0; HMI keeps the chip's.
     const uint8_t connection = d[kModulatorAt + kConnection];
     const bool additive = hmi ? connection != 0 : connection == 0;
@@ -137,8 +139,9 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     bank.instruments.push_back(instrument);
   }
   if (narrowing.count)
-    bank.notes.push_back(std::to_string(narrowing.count) +
-                         " operator fields held values wider than the chip's; only their low bits were read");
+    bank.notes.push_back(
+        std::to_string(narrowing.count) +
+        " fields (operators' and waveforms) held values wider than the chip's; only their low bits were read");
   return "";
 }
 
@@ -147,10 +150,6 @@ std::string Lower(const std::string& text) {
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   return lower;
 }
-
-// The name as its field keeps it, by which the list is sorted: a name cut
-// short sorts where the file's readers find it.
-std::string Stored(const std::string& name) { return name.substr(0, kNameSize - 1); }
 
 std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
   // A BNK has no unused entries: those of a fixed-size bank are left out.
@@ -169,9 +168,15 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   bank_bytes::PutLe32(bytes, 12, uint32_t(kHeaderSize));
   bank_bytes::PutLe32(bytes, 16, uint32_t(data_at));
 
+  // A BNK finds its instruments by name: each has one, and no two alike.
+  std::vector<BankInstrument> named = all;
+  for (size_t i = 0; i < named.size(); ++i)
+    if (named[i].name.empty()) named[i].name = InstrumentStem(int(i));
+  const std::vector<std::string> names = ShortNames(named, kNameSize - 1);
+
   InstrumentRecord held{};
   std::fill_n(held.begin(), 8, 0xFF);
-  held[kModulatorWaveform] = held[kCarrierWaveform] = 0xFF;
+  held[kModulatorWaveform] = held[kCarrierWaveform] = 0x03;
   held[kFeedbackConnection] = 0x0F;
   for (size_t d = 0; d < count; ++d) {
     const size_t i = kept[d];
@@ -185,20 +190,19 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     f[kWaveAt] = r[kModulatorWaveform];
     f[kWaveAt + 1] = r[kCarrierWaveform];
     NoteRecordLosses(i, all[i], held, "a BNK", lost);
-    NoteNameCut(i, all[i], kNameSize - 1, "BNK", lost);
+    NoteNameCut(i, all[i], names[i], kNameSize - 1, "BNK", lost);
     NoteDrumLoss(i, all[i], "BNK", lost);
   }
   // The name list sorted by name, as the AdLib tools look names up.
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return Lower(Stored(all[kept[a]].name)) < Lower(Stored(all[kept[b]].name));
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return Lower(names[kept[a]]) < Lower(names[kept[b]]); });
   for (size_t n = 0; n < count; ++n) {
     const size_t at = kHeaderSize + n * kNameEntrySize;
     bank_bytes::PutLe16(bytes, at, uint16_t(order[n]));
     bytes[at + 2] = 1;
-    bank_bytes::PutName(bytes, at + 3, kNameSize, true, all[kept[order[n]]].name);
+    bank_bytes::PutName(bytes, at + 3, kNameSize, true, names[kept[order[n]]]);
   }
   return "";
 }
@@ -209,5 +213,5 @@ const BankFormat kBnkFormat{
     "bnk",      "AdLib instrument bank (BNK)",
     ".bnk",     "nothing (the HMI variant's drum note is read into byte 13, the percussion note)",
     Recognises, Read,
-    Write,
+    Write,      nullptr,
 };

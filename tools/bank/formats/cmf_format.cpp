@@ -26,5 +26,5 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
 }  // namespace
 
 const BankFormat kCmfFormat{
-    "cmf", "CMF song", ".cmf", "the MIDI instrument and MIDI note numbers", Recognises, Read, nullptr,
+    "cmf", "CMF song", ".cmf", "the MIDI instrument and MIDI note numbers", Recognises, Read, nullptr, nullptr,
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
 
 namespace {
@@ -43,14 +44,15 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
       return "an IBK bank holds 128 instruments, not " + std::to_string(instruments.size());
     lost.push_back("the unused entries are left out to fit 128: the instruments are numbered anew");
   }
+  const std::vector<std::string> names = ShortNames(instruments, kIbkNameSize - 1);
   bytes.assign(kIbkSize, 0);
   std::copy_n(kSignature, 4, bytes.begin());
   for (size_t i = 0; i < instruments.size(); ++i) {
     const BankInstrument& instrument = instruments[i];
     if (instrument.empty) continue;
     std::copy(instrument.record.begin(), instrument.record.end(), bytes.begin() + 4 + long(i) * kInstrumentRecordSize);
-    bank_bytes::PutName(bytes, kNamesStart + i * kIbkNameSize, kIbkNameSize, true, instrument.name);
-    NoteNameCut(i, instrument, kIbkNameSize - 1, "IBK", lost);
+    bank_bytes::PutName(bytes, kNamesStart + i * kIbkNameSize, kIbkNameSize, true, names[i]);
+    NoteNameCut(i, instrument, names[i], kIbkNameSize - 1, "IBK", lost);
     NoteDrumLoss(i, instrument, "IBK", lost);
   }
   return "";
@@ -66,4 +68,5 @@ const BankFormat kIbkFormat{
     Recognises,
     Read,
     Write,
+    nullptr,
 };

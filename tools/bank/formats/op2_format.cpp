@@ -92,5 +92,5 @@ const BankFormat kOp2Format{
     "op2",      "DMX OPL-2 bank (GENMIDI.OP2)",
     ".op2",     "byte 12: the first voice's note offset (signed); byte 13: the fixed note of a fixed-pitch instrument",
     Recognises, Read,
-    nullptr,
+    nullptr,    nullptr,
 };

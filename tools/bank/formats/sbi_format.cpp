@@ -48,8 +48,9 @@ std::string Write(const std::vector<BankInstrument>& instruments, std::vector<ui
   const BankInstrument& instrument = instruments[0];
   bytes.assign(kSbiRecordSize, 0);
   std::copy(kSbiSignature.begin(), kSbiSignature.end(), bytes.begin());
-  bank_bytes::PutName(bytes, kSbiNameStart, kSbiNameFieldSize, true, instrument.name);
-  NoteNameCut(0, instrument, kSbiNameFieldSize - 1, "SBI", lost);
+  const std::string name = instrument.name.substr(0, kSbiNameFieldSize - 1);
+  bank_bytes::PutName(bytes, kSbiNameStart, kSbiNameFieldSize, true, name);
+  NoteNameCut(0, instrument, name, kSbiNameFieldSize - 1, "SBI", lost);
   NoteDrumLoss(0, instrument, "SBI", lost);
   std::copy(instrument.record.begin(), instrument.record.end(), bytes.begin() + kSbiInstrumentStart);
   return "";
@@ -65,4 +66,5 @@ const BankFormat kSbiFormat{
     Recognises,
     Read,
     Write,
+    nullptr,
 };

@@ -44,5 +44,5 @@ const BankFormat kTmbFormat{
     "tmb",      "Apogee Sound System timbre bank (TMB)",
     ".tmb",     "byte 12: a melodic instrument's transpose (signed); byte 13: the note a drum sounds",
     Recognises, Read,
-    nullptr,
+    nullptr,    nullptr,
 };

@@ -19,6 +19,8 @@ constexpr size_t kBankSlots = 128;
 constexpr size_t kOldInstrumentSize = 62;
 constexpr size_t kInstrumentSize = 66;
 constexpr size_t kNameSize = 32;
+constexpr size_t kLsbAt = 32;  // in a bank's 34 bytes, behind its name
+constexpr size_t kMsbAt = 33;
 
 // Instrument fields.
 constexpr size_t kNoteOffset1 = 32;
@@ -104,21 +106,20 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   const size_t melodic = bank_bytes::Be16(&bytes[13]);
   const size_t percussion = bank_bytes::Be16(&bytes[15]);
   const size_t banks = melodic + percussion;
-  if (bytes[17]) bank.notes.push_back("chip flags " + std::to_string(bytes[17]) + " (deep tremolo/vibrato)");
-  if (bytes[18]) bank.notes.push_back("volume model " + std::to_string(bytes[18]));
+  bank.settings.chip_flags = bytes[17];
+  bank.settings.volume_model = bytes[18];
+  bank.settings.melodic_banks.resize(melodic);
+  bank.settings.percussion_banks.resize(percussion);
   size_t at = kHeaderSize;
   if (version >= 2) {
     if (at + banks * kBankMetaSize > bytes.size())
       return bank_bytes::Beyond("the names of " + std::to_string(banks) + " banks", at + banks * kBankMetaSize,
                                 bytes.size());
     for (size_t b = 0; b < banks; ++b, at += kBankMetaSize) {
-      const std::string name = bank_bytes::ReadName(&bytes[at], kNameSize);
-      const uint8_t lsb = bytes[at + 32], msb = bytes[at + 33];
-      if (!name.empty() || lsb || msb)
-        bank.notes.push_back(std::string(b < melodic ? "melodic" : "percussion") + " bank " +
-                             std::to_string((b < melodic ? b : b - melodic) + 1) + ": \"" +
-                             bank_bytes::PrintableName(name) + "\", MIDI bank " + std::to_string(msb) + "/" +
-                             std::to_string(lsb));
+      MidiBank& midi = b < melodic ? bank.settings.melodic_banks[b] : bank.settings.percussion_banks[b - melodic];
+      midi.name = bank_bytes::ReadName(&bytes[at], kNameSize);
+      midi.lsb = bytes[at + 32];
+      midi.msb = bytes[at + 33];
     }
   }
   const size_t size = version >= 3 ? kInstrumentSize : kOldInstrumentSize;
@@ -187,10 +188,11 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   bank_bytes::PutLe16(bytes, 11, kNewestVersion);
   bank_bytes::PutBe16(bytes, 13, uint16_t(layout.melodic.size()));
   bank_bytes::PutBe16(bytes, 15, uint16_t(layout.percussion.size()));
-  // Bank names stay empty; melodic bank b answers MIDI bank 0/b.
-  for (size_t b = 0; b < layout.melodic.size(); ++b) bytes[kHeaderSize + b * kBankMetaSize + 32] = uint8_t(b);
+  // Without settings, bank names stay empty and bank b answers MIDI bank
+  // 0/b (its LSB).
+  for (size_t b = 0; b < layout.melodic.size(); ++b) bytes[kHeaderSize + b * kBankMetaSize + kLsbAt] = uint8_t(b);
   for (size_t b = 0; b < layout.percussion.size(); ++b)
-    bytes[kHeaderSize + (layout.melodic.size() + b) * kBankMetaSize + 32] = uint8_t(b);
+    bytes[kHeaderSize + (layout.melodic.size() + b) * kBankMetaSize + kLsbAt] = uint8_t(b);
 
   InstrumentRecord held{};
   std::fill_n(held.begin(), 11, 0xFF);
@@ -210,7 +212,7 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
         const BankInstrument& instrument = all[size_t(index)];
         const InstrumentRecord& r = instrument.record;
         bank_bytes::PutName(bytes, size_t(e - bytes.data()), kNameSize, false, instrument.name);
-        NoteNameCut(size_t(index), instrument, kNameSize, "WOPL", lost);
+        NoteNameCut(size_t(index), instrument, instrument.name.substr(0, kNameSize), kNameSize, "WOPL", lost);
         bank_bytes::PutBe16(bytes, size_t(e - bytes.data()) + kNoteOffset1,
                             uint16_t(int16_t(int8_t(r[kTransposeByte]))));
         e[kPercussionKey] = r[kPercussionNoteByte];
@@ -222,11 +224,29 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   return "";
 }
 
+// The settings read from a WOPL, each bank's where the written file has
+// that bank.
+void PutSettings(const BankSettings& settings, std::vector<uint8_t>& bytes) {
+  bytes[17] = settings.chip_flags;
+  bytes[18] = settings.volume_model;
+  const size_t melodic = bank_bytes::Be16(&bytes[13]), percussion = bank_bytes::Be16(&bytes[15]);
+  auto put = [&](const std::vector<MidiBank>& from, size_t count, size_t first) {
+    for (size_t b = 0; b < std::min(count, from.size()); ++b) {
+      const size_t at = kHeaderSize + (first + b) * kBankMetaSize;
+      bank_bytes::PutName(bytes, at, kNameSize, false, from[b].name);
+      bytes[at + kLsbAt] = from[b].lsb;
+      bytes[at + kMsbAt] = from[b].msb;
+    }
+  };
+  put(settings.melodic_banks, melodic, 0);
+  put(settings.percussion_banks, percussion, melodic);
+}
+
 }  // namespace
 
 const BankFormat kWoplFormat{
     "wopl",     "OPL3 Bank Editor bank (WOPL)",
     ".wopl",    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
     Recognises, Read,
-    Write,
+    Write,      PutSettings,
 };

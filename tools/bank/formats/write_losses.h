@@ -16,6 +16,6 @@ void NoteRecordLosses(size_t index, const BankInstrument& instrument, const Inst
                       std::vector<std::string>& lost);
 // A line when a drum's place in a percussion bank cannot be kept.
 void NoteDrumLoss(size_t index, const BankInstrument& instrument, const char* format, std::vector<std::string>& lost);
-// A line when a name did not fit its field.
-void NoteNameCut(size_t index, const BankInstrument& instrument, size_t room, const char* format,
-                 std::vector<std::string>& lost);
+// A line when a name did not fit its field and is written as written.
+void NoteNameCut(size_t index, const BankInstrument& instrument, const std::string& written, size_t room,
+                 const char* format, std::vector<std::string>& lost);
