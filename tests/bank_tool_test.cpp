@@ -124,7 +124,7 @@ TEST_F(ToolBankTest, ListDecodesEveryField) {
   ProgramRun text = Bank({"list", "ONE.CMF"});
   ASSERT_EQ(text.exit_code, 0) << text.errors;
   for (const char* part :
-       {"1 instruments, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h",
+       {"1 instrument, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h",
         "instrument 1: A5 00 A8 00 C3 00 96 00 03 00 0B 00 2A 3C 00 00",
         "modulator: multiplier 5 level 40 attack 12 decay 3 sustain 9 release 6 scaling 2 waveform 3 tremolo on "
         "vibrato off sustaining on keytime off",
@@ -365,4 +365,57 @@ TEST_F(ToolBankTest, DamagedBanksAreRefusedNamingTheFile) {
     EXPECT_EQ(import.exit_code, 1) << file;
     EXPECT_TRUE(Has(import.errors, says)) << import.errors;
   }
+}
+
+TEST_F(ToolBankTest, AFileOfNoFormatReadIsRefusedSayingWhatItLooksLike) {
+  CmfFixture promising;
+  promising.instrument_count_word = 3072;
+  promising.instruments = {NumberedInstrument(0)};
+  const auto promise = BuildCmf(promising);
+  WriteBytes("PROMISE.CMF", FileBytes(promise.begin(), promise.end()));
+  WriteBytes("DOOM.WAD", {'I', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0});
+  WriteBytes("song.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0, 96});
+  WriteBytes("notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'});
+  WriteBytes("noise.dat", {0x00, 0x01, 0xFE, 0x80});
+  struct Refusal {
+    const char* file;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {"PROMISE.CMF",
+       "PROMISE.CMF: header word 24h (the instrument count) says 3072 instruments, more than the driver takes (128)"},
+      {"DOOM.WAD",
+       "DOOM.WAD: not a bank Klangformer reads (looks like a Doom WAD: its GENMIDI lump is a DMX OP2 bank)"},
+      {"song.mid", "song.mid: not a bank Klangformer reads (looks like a MIDI song)"},
+      {"notes.txt", "notes.txt: not a bank Klangformer reads (looks like text)"},
+      {"noise.dat", "noise.dat: not a bank Klangformer reads (no signature it knows"},
+  };
+  for (const Refusal& r : refusals) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list", r.file}, {"convert", r.file, "out.wopl"}}) {
+      ProgramRun run = Bank(command);
+      EXPECT_EQ(run.exit_code, 1) << r.file;
+      EXPECT_TRUE(Has(run.errors, r.says)) << command[0] << " " << r.file << ": " << run.errors;
+      EXPECT_FALSE(Has(run.errors, "(read as")) << run.errors;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Path("out.wopl")));
+  // A song is known by its signature whatever its name.
+  WriteSong("song.ibk", 1);
+  ProgramRun song = Bank({"list", "song.ibk"});
+  EXPECT_EQ(song.exit_code, 0) << song.errors;
+  EXPECT_TRUE(Has(song.output, "song.ibk: 1 instrument, clock 96")) << song.output;
+}
+
+TEST_F(ToolBankTest, OneInstrumentIsCountedInTheSingular) {
+  WriteSong("ONE.CMF", 1);
+  ProgramRun extract = Bank({"extract", "ONE.CMF", "out"});
+  EXPECT_EQ(extract.output, "ONE.CMF: 1 instrument written to out\n");
+  ProgramRun exported = Bank({"export", "ONE.CMF", "one.ibk"});
+  EXPECT_EQ(exported.output, "ONE.CMF: 1 instrument written to one.ibk\n");
+  ProgramRun converted = Bank({"convert", "one.ibk", "one.sbi"});
+  EXPECT_EQ(converted.output, "one.ibk: 1 instrument written to one.sbi (Sound Blaster instrument (SBI))\n");
+  EXPECT_TRUE(Has(Bank({"list", "one.ibk"}).output, "128 instruments (127 unused entries not shown)"));
+  WriteSong("TWO.CMF", 2);
+  EXPECT_EQ(Bank({"extract", "TWO.CMF", "two"}).output, "TWO.CMF: 2 instruments written to two\n");
 }

@@ -20,6 +20,7 @@
 #include "tools/bank/instrument_names.h"
 #include "tools/bank/song_instruments.h"
 #include "tools/bank/song_listing.h"
+#include "tools/common/counted.h"
 #include "tools/common/input_file.h"
 #include "tools/common/numbers.h"
 #include "tools/common/safe_output.h"
@@ -82,7 +83,7 @@ bool Given(const std::vector<std::string>& given, const char* flag) {
 std::string LoadSongFile(const std::string& path, SongFile& song) {
   std::vector<uint8_t> bytes;
   if (std::string error = tools::ReadInputFile(path, kMostSongBytes, bytes); !error.empty()) return error;
-  if (std::string error = ReadSongFile(std::move(bytes), song); !error.empty()) return path + ": " + error;
+  if (std::string error = ReadSongForTools(std::move(bytes), song); !error.empty()) return path + ": " + error;
   return "";
 }
 
@@ -183,7 +184,8 @@ int ExtractCommand(const Arguments& arguments) {
     if (std::string error = output->Complete(); !error.empty()) return Failure(error);
   for (auto& output : outputs)
     if (std::string error = output->Commit(); !error.empty()) return Failure(error);
-  std::printf("%s: %u instruments written to %s\n", song_path.c_str(), song.instrument_count, folder.c_str());
+  std::printf("%s: %s written to %s\n", song_path.c_str(), tools::Counted(song.instrument_count, "instrument").c_str(),
+              folder.c_str());
   return 0;
 }
 
@@ -202,8 +204,8 @@ int ExportCommand(const Arguments& arguments) {
   if (std::string error = LoadSongFile(positional[0], song); !error.empty()) return Failure(error);
   output.Write(MakeIbkBank(song));
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
-  std::printf("%s: %u instruments written to %s\n", positional[0].c_str(), song.instrument_count,
-              positional[1].c_str());
+  std::printf("%s: %s written to %s\n", positional[0].c_str(),
+              tools::Counted(song.instrument_count, "instrument").c_str(), positional[1].c_str());
   return 0;
 }
 
@@ -256,7 +258,7 @@ int ImportCommand(const Arguments& arguments) {
   InstrumentChoice choice;
   if (std::string error = ChooseInstrument(positional[2], choice); !error.empty()) return Failure(error);
   if (number > song.instrument_count)
-    return Failure(song_path + ": has " + std::to_string(song.instrument_count) + " instruments, no instrument " +
+    return Failure(song_path + ": has " + tools::Counted(song.instrument_count, "instrument") + ", no instrument " +
                    std::to_string(number));
   TakeInstrumentRecord(song, int(number - 1), choice.instrument.record);
   output.Write(song.bytes);
@@ -323,7 +325,7 @@ int ConvertCommand(const Arguments& arguments) {
   for (const std::string& line : lost) Warn(out_path + ": " + line);
   size_t used = 0;
   for (const BankInstrument& instrument : instruments) used += instrument.empty ? 0 : 1;
-  std::printf("%s: %zu instruments written to %s (%s)\n", in_path.c_str(), used, out_path.c_str(),
-              out_format->description);
+  std::printf("%s: %s written to %s (%s)\n", in_path.c_str(), tools::Counted(used, "instrument").c_str(),
+              out_path.c_str(), out_format->description);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "tools/bank/formats/op2_format.h"
 #include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/formats/tmb_format.h"
+#include "tools/bank/formats/unread_format.h"
 #include "tools/bank/formats/wopl_format.h"
 #include "tools/bank/formats/write_losses.h"
 #include "tools/common/input_file.h"
@@ -50,7 +51,7 @@ const BankFormat& BankFormatOfFile(const std::string& path, const std::vector<ui
     if (format->recognises(bytes)) return *format;
   for (const BankFormat* format : AllBankFormats())
     if (HasExtension(path, format->extension)) return *format;
-  return kCmfFormat;
+  return kUnreadFormat;
 }
 
 const BankFormat* BankFormatForOutput(const std::string& path) {
@@ -73,7 +74,7 @@ std::string ReadBankFile(const std::string& path, const BankFormat*& format, Ins
   if (std::string error = format->read(bytes, bank); !error.empty()) {
     // A song's refusal stands as the loader words it; the others say
     // which format the file was read as.
-    if (format == &kCmfFormat) return path + ": " + error;
+    if (format == &kCmfFormat || format == &kUnreadFormat) return path + ": " + error;
     return path + ": " + error + " (read as " + format->description + ")";
   }
   return "";
@@ -95,7 +96,8 @@ std::string WriteBank(const BankFormat& format, const InstrumentBank& bank, std:
   if (format.put_settings) {
     format.put_settings(bank.settings, bytes);
   } else {
-    for (const std::string& line : BankSettingLines(bank.settings)) lost.push_back(line + " has no place in " + format.description);
+    for (const std::string& line : BankSettingLines(bank.settings))
+      lost.push_back(line + " has no place in " + format.description);
   }
   return "";
 }

@@ -11,8 +11,9 @@ const std::vector<const BankFormat*>& AllBankFormats();
 // The format called name ("sbi", "wopl", ...); nullptr when none is.
 const BankFormat* BankFormatNamed(const std::string& name);
 // The format of a file: the one whose signature its bytes start with,
-// else the one its extension names; a file neither tells is taken as a
-// CMF song, so that it is read (and refused) as the song loader reads it.
+// else the one its extension names (a song's among them: the loader reads
+// a .cmf file whatever it starts with); a file neither tells gets
+// kUnreadFormat, whose reading refuses it saying what it looks like.
 const BankFormat& BankFormatOfFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // The written format that path's extension names; nullptr when none.
 const BankFormat* BankFormatForOutput(const std::string& path);

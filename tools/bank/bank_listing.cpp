@@ -7,6 +7,7 @@
 #include "tools/bank/bank_settings_lines.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/song_listing.h"
+#include "tools/common/counted.h"
 #include "tools/common/json_string.h"
 
 using tools::JsonString;
@@ -39,8 +40,8 @@ size_t EmptyCount(const InstrumentBank& bank) {
 std::string BankListingText(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank) {
   const size_t empty = EmptyCount(bank);
   std::string text =
-      file_name + ": " + format.description + ", " + std::to_string(bank.instruments.size()) + " instruments";
-  if (empty) text += " (" + std::to_string(empty) + " unused entries not shown)";
+      file_name + ": " + format.description + ", " + tools::Counted(bank.instruments.size(), "instrument");
+  if (empty) text += " (" + tools::Counted(empty, "unused entry", "unused entries") + " not shown)";
   text += "\nbytes 48-49 (record bytes 12-13, a song's midi-instr and midi-note): " + std::string(format.bytes_48_49) +
           "\n";
   for (const std::string& note : FileNotes(bank)) text += "note: " + note + "\n";

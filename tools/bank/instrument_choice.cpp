@@ -10,6 +10,7 @@
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/cmf_format.h"
+#include "tools/common/counted.h"
 #include "tools/common/numbers.h"
 
 namespace {
@@ -79,8 +80,8 @@ std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choi
   if (selector.empty()) {
     const size_t used = Used(bank.instruments, index);
     if (used != 1)
-      return choice.path + ": holds " + std::to_string(used) +
-             " instruments: name one as FILE:INDEX or FILE:NAME (klangformer-bank list shows them)";
+      return choice.path + ": holds " + tools::Counted(used, "instrument") +
+             ": name one as FILE:INDEX or FILE:NAME (klangformer-bank list shows them)";
   } else if (std::string error = FindInstrument(bank.instruments, selector, index); !error.empty()) {
     return choice.path + ": " + error;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "song/instrument_fields.h"
+#include "tools/common/counted.h"
 #include "tools/common/json_string.h"
 
 namespace {
@@ -65,9 +66,9 @@ std::string RecordJson(const uint8_t* r) {
 std::string ListingText(const std::string& file_name, const SongFile& song) {
   char header[256];
   std::snprintf(header, sizeof header,
-                "%s: %u instruments, clock %u ticks per second, instruments at offset %04Xh, music at offset %04Xh\n",
-                file_name.c_str(), song.instrument_count, song.ticks_per_second, song.instrument_offset,
-                song.music_offset);
+                "%s: %s, clock %u ticks per second, instruments at offset %04Xh, music at offset %04Xh\n",
+                file_name.c_str(), tools::Counted(song.instrument_count, "instrument").c_str(), song.ticks_per_second,
+                song.instrument_offset, song.music_offset);
   std::string text = header;
   for (int i = 0; i < song.instrument_count; ++i) {
     const uint8_t* r = Record(song, i);

@@ -11,6 +11,7 @@
 #include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
 #include "tools/bank/instrument_names.h"
+#include "tools/common/counted.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     if (hmi || entry.flag) used.push_back(entry);
   }
   if (!hmi && used.size() != entries)
-    bank.notes.push_back(std::to_string(entries - used.size()) + " name entries marked unused, not read");
+    bank.notes.push_back(tools::Counted(entries - used.size(), "name entry", "name entries") +
+                         " marked unused, not read");
   // The instruments in the order of their data, as the bank was built;
   // the name list is sorted by name only for the lookup.
   std::stable_sort(used.begin(), used.end(), [](const NameEntry& a, const NameEntry& b) { return a.index < b.index; });
@@ -140,8 +142,8 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   }
   if (narrowing.count)
     bank.notes.push_back(
-        std::to_string(narrowing.count) +
-        " fields (operators' and waveforms) held values wider than the chip's; only their low bits were read");
+        tools::Counted(size_t(narrowing.count), "field") +
+        " (operators' and waveforms) held values wider than the chip's; only their low bits were read");
   return "";
 }
 

@@ -7,6 +7,7 @@
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/common/counted.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     bank.instruments.push_back(instrument);
   }
   if (bytes.size() > size_t(kIbkSize))
-    bank.notes.push_back(std::to_string(bytes.size() - kIbkSize) + " bytes behind the names, not read");
+    bank.notes.push_back(tools::Counted(bytes.size() - kIbkSize, "byte") + " behind the names, not read");
   return "";
 }
 

@@ -7,6 +7,7 @@
 #include "song/song_layout.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/common/counted.h"
 
 namespace {
 
@@ -35,17 +36,21 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   }
   std::copy_n(bytes.begin() + kSbiInstrumentStart, kInstrumentRecordSize, instrument.record.begin());
   if (bytes.size() > size_t(kSbiRecordSize))
-    bank.notes.push_back(std::to_string(bytes.size() - kSbiRecordSize) + " bytes behind the instrument, not read");
+    bank.notes.push_back(tools::Counted(bytes.size() - kSbiRecordSize, "byte") + " behind the instrument, not read");
   bank.instruments.push_back(instrument);
   return "";
 }
 
 std::string Write(const std::vector<BankInstrument>& instruments, std::vector<uint8_t>& bytes,
                   std::vector<std::string>& lost) {
-  if (instruments.size() != 1)
-    return "an SBI file holds one instrument, not " + std::to_string(instruments.size()) +
+  // A bank of one used entry (an IBK of one instrument) gives that one.
+  std::vector<const BankInstrument*> used;
+  for (const BankInstrument& instrument : instruments)
+    if (!instrument.empty) used.push_back(&instrument);
+  if (used.size() != 1)
+    return "an SBI file holds one instrument, not " + std::to_string(used.size()) +
            " (name one: FILE:INDEX or FILE:NAME)";
-  const BankInstrument& instrument = instruments[0];
+  const BankInstrument& instrument = *used[0];
   bytes.assign(kSbiRecordSize, 0);
   std::copy(kSbiSignature.begin(), kSbiSignature.end(), bytes.begin());
   const std::string name = instrument.name.substr(0, kSbiNameFieldSize - 1);

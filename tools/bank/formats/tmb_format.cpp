@@ -1,6 +1,7 @@
 // Apogee Sound System timbre banks (TMB), read.
 
 #include "tools/bank/formats/tmb_format.h"
+#include "tools/common/counted.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     bank.instruments.push_back(instrument);
   }
   if (bytes.size() > kFileSize)
-    bank.notes.push_back(std::to_string(bytes.size() - kFileSize) + " bytes behind the 256 instruments, not read");
+    bank.notes.push_back(tools::Counted(bytes.size() - kFileSize, "byte") + " behind the 256 instruments, not read");
   return "";
 }
 

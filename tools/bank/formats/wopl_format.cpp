@@ -7,6 +7,7 @@
 #include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/common/counted.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     bank.instruments.push_back(instrument);
   }
   if (end < bytes.size())
-    bank.notes.push_back(std::to_string(bytes.size() - end) + " bytes behind the banks, not read");
+    bank.notes.push_back(tools::Counted(bytes.size() - end, "byte") + " behind the banks, not read");
   return "";
 }
 
