@@ -123,12 +123,18 @@ BankInstrument Kept(const BankFormat& format, BankInstrument in, size_t index) {
   if (in.name.empty() && name == "bnk")
     in.name = "inst" + std::string(index < 9 ? "00" : index < 99 ? "0" : "") + std::to_string(index + 1);
   in.beyond_record.clear();
-  if (name != "wopl") {
+  if (name != "wopl" && name != "op2" && name != "tmb") {
     in.drum = false;
     in.drum_key = -1;
   }
   if (name == "bnk") std::fill(in.record.begin() + 11, in.record.end(), 0);
-  if (name == "wopl") in.record[11] = in.record[14] = in.record[15] = 0;
+  if (name == "wopl" || name == "op2" || name == "tmb") in.record[11] = in.record[14] = in.record[15] = 0;
+  // A TMB keeps a melodic instrument's transpose and a drum's note in one
+  // byte, and no names.
+  if (name == "tmb") {
+    in.record[in.drum ? 12 : 13] = 0;
+    in.name.clear();
+  }
   return in;
 }
 
@@ -185,7 +191,8 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
         if (!i.beyond_record.empty()) {
           EXPECT_TRUE(Mentions(lost, i.beyond_record.front())) << where;
         }
-        if (i.drum && std::string(format->name) != "wopl") {
+        if (i.drum && !format->put_settings && std::string(format->name) != "op2" &&
+            std::string(format->name) != "tmb") {
           EXPECT_TRUE(Mentions(lost, "a drum")) << where;
         }
         if (i.record[12] && std::string(format->name) == "bnk") {

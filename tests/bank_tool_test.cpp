@@ -262,7 +262,7 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
   WriteBytes("GENMIDI.OP2", Op2File({SampleRecord(1), SampleRecord(2)}));
   ProgramRun wopl = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
   ASSERT_EQ(wopl.exit_code, 0) << wopl.errors;
-  EXPECT_TRUE(Has(wopl.output, "175 instruments written to gm.wopl (OPL3 Bank Editor bank (WOPL))")) << wopl.output;
+  EXPECT_TRUE(Has(wopl.output, "3 instruments written to gm.wopl (OPL3 Bank Editor bank (WOPL))")) << wopl.output;
   EXPECT_TRUE(Has(wopl.errors, "warning: gm.wopl: instrument 2 (Piano OnA): second voice")) << wopl.errors;
   ProgramRun listed = Bank({"list", "gm.wopl"});
   EXPECT_TRUE(Has(listed.output, "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 3C 00 00")) << listed.output;
@@ -275,7 +275,7 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
                   "instrument), has no place in a BNK"))
       << bnk.errors;
   EXPECT_TRUE(Has(bnk.errors, "name cut to 8 characters (BNK holds no more): \"Bass Dru\"")) << bnk.errors;
-  EXPECT_TRUE(Has(Bank({"list", "gm.dat"}).output, "AdLib instrument bank (BNK), 175 instruments"));
+  EXPECT_TRUE(Has(Bank({"list", "gm.dat"}).output, "AdLib instrument bank (BNK), 3 instruments"));
 
   ProgramRun one = Bank({"convert", "GENMIDI.OP2:bass drum", "drum.sbi"});
   ASSERT_EQ(one.exit_code, 0) << one.errors;
@@ -285,12 +285,12 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
 
   ProgramRun many = Bank({"convert", "GENMIDI.OP2", "all.sbi"});
   EXPECT_EQ(many.exit_code, 1);
-  EXPECT_TRUE(Has(many.errors, "all.sbi: an SBI file holds one instrument, not 175")) << many.errors;
+  EXPECT_TRUE(Has(many.errors, "all.sbi: an SBI file holds one instrument, not 3")) << many.errors;
   ProgramRun again = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
   EXPECT_EQ(again.exit_code, 1) << "an existing output only with --force";
   ProgramRun unknown = Bank({"convert", "GENMIDI.OP2", "gm.xyz"});
   EXPECT_EQ(unknown.exit_code, 2);
-  EXPECT_TRUE(Has(unknown.errors, "written: sbi, ibk, bnk, wopl")) << unknown.errors;
+  EXPECT_TRUE(Has(unknown.errors, "written: sbi, ibk, bnk, op2, tmb, wopl")) << unknown.errors;
   EXPECT_FALSE(fs::exists(Path("all.sbi")));
 }
 

@@ -99,7 +99,8 @@ const char* const kConvertUsage =
     "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--force]\n"
     "  The instruments of IN (a song or any instrument file list reads) as\n"
     "  OUT, in the format its extension names or FORMAT (sbi, ibk, bnk,\n"
-    "  wopl). An SBI takes one instrument: IN:INDEX (1-based) or IN:NAME.\n"
+    "  op2, tmb, wopl). An SBI takes one instrument: IN:INDEX (1-based) or\n"
+    "  IN:NAME.\n"
     "  Each field OUT cannot hold is named in a warning. An existing OUT is\n"
     "  replaced only with --force.\n";
 const char* const kExtractUsage =

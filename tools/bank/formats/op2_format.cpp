@@ -1,10 +1,11 @@
-// DMX OPL-2 banks (GENMIDI.OP2), read.
+// DMX OPL-2 banks (GENMIDI.OP2), read and written.
 
 #include "tools/bank/formats/op2_format.h"
 
 #include <algorithm>
 
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/write_losses.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr size_t kSignatureSize = 8;
 constexpr size_t kInstruments = 175;
 constexpr size_t kMelodic = 128;
 constexpr int kFirstDrumKey = 35;
+constexpr int kLastDrumKey = kFirstDrumKey + int(kInstruments - kMelodic) - 1;
 constexpr size_t kEntrySize = 36;
 constexpr size_t kVoiceSize = 16;
 constexpr size_t kNameSize = 32;
@@ -77,11 +79,79 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     if (flags & kDelayedVibrato) beyond.push_back("delayed vibrato flag");
     if (flags & ~(kFixedPitch | kDelayedVibrato | kDoubleVoice))
       beyond.push_back("unknown flags " + std::to_string(flags & ~(kFixedPitch | kDelayedVibrato | kDoubleVoice)));
+    // An entry never filled in: no voice, no name, no flags (as the writer
+    // leaves the places of a bank it has no instrument for).
+    instrument.empty = instrument.name.empty() && fine_tune == kNoFineTune &&
+                       std::all_of(e, e + kEntrySize, [&](const uint8_t& b) { return &b == e + 2 || b == 0; });
     if (i >= kMelodic) {
       instrument.drum = true;
       instrument.drum_key = kFirstDrumKey + int(i - kMelodic);
     }
     bank.instruments.push_back(instrument);
+  }
+  return "";
+}
+
+void WriteVoice(const InstrumentRecord& r, uint8_t* v) {
+  for (int op = 0; op < 2; ++op) {
+    uint8_t* o = v + 7 * op;
+    o[0] = r[size_t(kModulatorCharacter + op)];
+    o[1] = r[size_t(kModulatorAttackDecay + op)];
+    o[2] = r[size_t(kModulatorSustainRelease + op)];
+    o[3] = r[size_t(kModulatorWaveform + op)];
+    o[4] = r[size_t(kModulatorLevel + op)] & 0xC0;
+    o[5] = r[size_t(kModulatorLevel + op)] & 0x3F;
+  }
+  v[6] = r[kFeedbackConnection];
+}
+
+// Melodic instruments take programs 1-128 in their order, unused entries
+// keeping their places; drums take the place of their key.
+std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
+  std::vector<int> slots(kInstruments, -1);
+  size_t next_melodic = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].drum) {
+      if (next_melodic == kMelodic)
+        return "a GENMIDI holds 128 melodic instruments; this bank has more (--melodic for an IBK takes 128)";
+      slots[next_melodic++] = int(i);
+    } else if (!all[i].empty) {
+      const int key = all[i].drum_key;
+      if (key < kFirstDrumKey || key > kLastDrumKey) {
+        lost.push_back(InstrumentLabel(i, all[i]) + ": a drum for key " + std::to_string(key) +
+                       ", left out: a GENMIDI has drums for keys 35-81 only");
+        continue;
+      }
+      const size_t slot = kMelodic + size_t(key - kFirstDrumKey);
+      if (slots[slot] >= 0) {
+        lost.push_back(InstrumentLabel(i, all[i]) + ": a second drum for key " + std::to_string(key) + ", left out");
+        continue;
+      }
+      slots[slot] = int(i);
+    }
+  }
+  bytes.assign(kFileSize, 0);
+  std::copy_n(kSignature, kSignatureSize, bytes.begin());
+  InstrumentRecord held{};
+  std::fill_n(held.begin(), 11, 0xFF);
+  held[kTransposeByte] = held[kPercussionNoteByte] = 0xFF;
+  for (size_t s = 0; s < kInstruments; ++s) {
+    uint8_t* e = bytes.data() + kSignatureSize + s * kEntrySize;
+    e[2] = kNoFineTune;
+    if (slots[s] < 0 || all[size_t(slots[s])].empty) continue;
+    const size_t index = size_t(slots[s]);
+    const BankInstrument& instrument = all[index];
+    const InstrumentRecord& r = instrument.record;
+    WriteVoice(r, e + 4);
+    bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize + 4 + 14, uint16_t(int16_t(int8_t(r[kTransposeByte]))));
+    if (r[kPercussionNoteByte]) {
+      bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize, kFixedPitch);
+      e[3] = r[kPercussionNoteByte];
+    }
+    const std::string name = instrument.name.substr(0, kNameSize);
+    bank_bytes::PutName(bytes, kNamesAt + s * kNameSize, kNameSize, false, name);
+    NoteNameCut(index, instrument, name, kNameSize, "GENMIDI", lost);
+    NoteRecordLosses(index, instrument, held, "a GENMIDI", lost);
   }
   return "";
 }
@@ -92,5 +162,5 @@ const BankFormat kOp2Format{
     "op2",      "DMX OPL-2 bank (GENMIDI.OP2)",
     ".op2",     "byte 12: the first voice's note offset (signed); byte 13: the fixed note of a fixed-pitch instrument",
     Recognises, Read,
-    nullptr,    nullptr,
+    Write,      nullptr,
 };

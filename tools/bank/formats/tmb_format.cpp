@@ -1,9 +1,11 @@
-// Apogee Sound System timbre banks (TMB), read.
+// Apogee Sound System timbre banks (TMB), read and written.
 
 #include "tools/bank/formats/tmb_format.h"
 #include "tools/common/counted.h"
 
 #include <algorithm>
+
+#include "tools/bank/formats/write_losses.h"
 
 namespace {
 
@@ -39,11 +41,52 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   return "";
 }
 
+// Melodic instruments take programs 1-128 in their order, drums the
+// place of their key.
+std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
+  std::vector<int> slots(kInstruments, -1);
+  size_t next_melodic = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].drum) {
+      if (next_melodic == kMelodic) return "a TMB bank holds 128 melodic instruments; this bank has more";
+      slots[next_melodic++] = int(i);
+    } else if (!all[i].empty) {
+      const size_t slot = kMelodic + size_t(all[i].drum_key & 0x7F);
+      if (slots[slot] >= 0) {
+        lost.push_back(InstrumentLabel(i, all[i]) + ": a second drum for key " + std::to_string(all[i].drum_key) +
+                       ", left out");
+        continue;
+      }
+      slots[slot] = int(i);
+    }
+  }
+  bytes.assign(kFileSize, 0);
+  InstrumentRecord melodic_held{}, drum_held{};
+  std::fill_n(melodic_held.begin(), kRegisterBytes, 0xFF);
+  drum_held = melodic_held;
+  melodic_held[kTransposeByte] = 0xFF;
+  drum_held[kPercussionNoteByte] = 0xFF;
+  size_t named = 0;
+  for (size_t s = 0; s < kInstruments; ++s) {
+    if (slots[s] < 0 || all[size_t(slots[s])].empty) continue;
+    const size_t index = size_t(slots[s]);
+    const InstrumentRecord& r = all[index].record;
+    uint8_t* e = bytes.data() + s * kEntrySize;
+    std::copy_n(r.begin(), kRegisterBytes, e);
+    e[11] = s < kMelodic ? r[kTransposeByte] : r[kPercussionNoteByte];
+    NoteRecordLosses(index, all[index], s < kMelodic ? melodic_held : drum_held, "a TMB", lost);
+    named += all[index].name.empty() ? 0 : 1;
+  }
+  // One line for all: a TMB has no names at all.
+  if (named) lost.push_back(tools::Counted(named, "name") + " of instruments: a TMB has no place for names");
+  return "";
+}
+
 }  // namespace
 
 const BankFormat kTmbFormat{
     "tmb",      "Apogee Sound System timbre bank (TMB)",
     ".tmb",     "byte 12: a melodic instrument's transpose (signed); byte 13: the note a drum sounds",
     Recognises, Read,
-    nullptr,    nullptr,
+    Write,      nullptr,
 };
