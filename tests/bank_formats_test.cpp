@@ -9,6 +9,7 @@
 #include "tests/bank_fixtures.h"
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/bank_settings_lines.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/short_names.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
       {"std.bnk", 1, b, "alpha", -1, ""},
       {"hmi.bnk", 0, with(b, 13, 50), "snare", -1, ""},
       {"GENMIDI.OP2", 0, with(a, 12, 5), "Piano One", -1, ""},
-      {"GENMIDI.OP2", 1, a, "Piano OnA", -1, "second voice (16 bytes, note offset -12)"},
+      {"GENMIDI.OP2", 1, a, "Piano OnA", -1, "second voice (operators 3-4, feedback byte 4, note offset -12)"},
       {"GENMIDI.OP2", 1, a, "Piano OnA", -1, "fine tune 2"},
       {"GENMIDI.OP2", 128, with(b, 13, 60), "Bass Drum", 35, ""},
       {"apogee.tmb", 0, with(a, 12, uint8_t(-12)), "", -1, "velocity offset 3"},
@@ -104,9 +105,9 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
     EXPECT_EQ(got.drum, c.drum_key >= 0) << where;
     EXPECT_EQ(got.drum_key, c.drum_key) << where;
     if (*c.beyond) {
-      EXPECT_TRUE(Mentions(got.beyond_record, c.beyond)) << where;
+      EXPECT_TRUE(Mentions(FieldsBeyondRecord(got), c.beyond)) << where;
     } else {
-      EXPECT_TRUE(got.beyond_record.empty()) << where;
+      EXPECT_TRUE(FieldsBeyondRecord(got).empty()) << where;
     }
   }
   // The sizes the formats give: fixed banks keep their unused entries.
@@ -188,8 +189,9 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
       // What was dropped is named: a drum's key, a transpose or a field
       // beyond the record.
       for (const BankInstrument& i : want) {
-        if (!i.beyond_record.empty()) {
-          EXPECT_TRUE(Mentions(lost, i.beyond_record.front())) << where;
+        const std::vector<std::string> fields = format->keeps_second_voices ? i.beyond_record : FieldsBeyondRecord(i);
+        if (!fields.empty()) {
+          EXPECT_TRUE(Mentions(lost, fields.front())) << where;
         }
         if (i.drum && !format->put_settings && std::string(format->name) != "op2" &&
             std::string(format->name) != "tmb") {

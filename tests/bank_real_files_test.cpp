@@ -12,6 +12,8 @@
 
 #include "tests/bank_fixtures.h"
 #include "tools/bank/bank_formats.h"
+#include "tools/bank/format_conventions.h"
+#include "tools/bank/formats/second_voice.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ TEST(ToolBankRealFiles, FreedoomsGenmidiReadsAsTheOp2LayoutHasIt) {
     // The second voice sounds only in a double-voice instrument; fine
     // tune only tunes that voice.
     bool second = false, fine_tune = false;
-    for (const std::string& field : got.beyond_record) {
+    for (const std::string& field : FieldsBeyondRecord(got)) {
       second = second || field.find("second voice") != std::string::npos;
       fine_tune = fine_tune || field.find("fine tune") != std::string::npos;
     }
@@ -142,6 +144,40 @@ TEST(ToolBankRealFiles, FreedoomsGenmidiAsABankOfShortNamesKeepsEachNameApart) {
     }
     EXPECT_EQ(names.size(), 128u);
   }
+}
+
+TEST(ToolBankRealFiles, FreedoomsGenmidiThroughAWoplAndBackIsTheSameLump) {
+  const FileBytes lump = FreedoomGenmidi();
+  if (lump.empty()) GTEST_SKIP() << "Debian's freedoom package (" << kFreedoomWad << ") is not installed";
+  const BankFormat &op2 = *BankFormatNamed("op2"), &wopl = *BankFormatNamed("wopl");
+  InstrumentBank bank;
+  ASSERT_EQ(op2.read(lump, bank), "");
+  FileBytes again;
+  std::vector<std::string> lost;
+  ASSERT_EQ(WriteBank(op2, bank, again, lost), "");
+  EXPECT_EQ(again, lump) << "as a GENMIDI, byte for byte";
+  EXPECT_TRUE(lost.empty()) << lost.front();
+
+  // As OPL3 Bank Editor imports it: an octave up, DMX's volume model, each
+  // double voice a pseudo four-operator instrument; and back.
+  ApplyFormatConventions(op2, wopl, bank, lost);
+  FileBytes as_wopl;
+  ASSERT_EQ(WriteBank(wopl, bank, as_wopl, lost), "");
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  InstrumentBank from_wopl;
+  ASSERT_EQ(wopl.read(as_wopl, from_wopl), "");
+  EXPECT_EQ(from_wopl.settings.volume_model, 2);
+  for (size_t i = 0; i < 175; ++i) {
+    const int16_t offset = int16_t(lump[8 + 36 * i + 4 + 14] | lump[8 + 36 * i + 4 + 15] << 8);
+    const size_t at = i < 128 ? i : 128 + 35 + (i - 128);  // drums at their keys
+    EXPECT_EQ(int8_t(from_wopl.instruments[at].record[12]), offset + 12) << "instrument " << i + 1;
+    EXPECT_EQ(from_wopl.instruments[at].second.sounds, (lump[8 + 36 * i] & 4) != 0) << "instrument " << i + 1;
+  }
+  ApplyFormatConventions(wopl, op2, from_wopl, lost);
+  FileBytes back;
+  ASSERT_EQ(WriteBank(op2, from_wopl, back, lost), "");
+  EXPECT_EQ(back, lump);
+  EXPECT_TRUE(lost.empty()) << lost.front();
 }
 
 }  // namespace

@@ -241,15 +241,16 @@ TEST_F(ToolBankTest, ListShowsABankWithItsFormatItsBytes48To49AndWhatTheRecordCa
                            "bytes 48-49 (record bytes 12-13, a song's midi-instr and midi-note): byte 12: the first "
                            "voice's note offset",
                            "instrument 1 \"Piano One\": 91 64 45 88 F1 22 26 A7 01 02 03 00 05 00 00 00",
-                           "  beyond the record: second voice (16 bytes, note offset -12)",
+                           "  beyond the record: second voice (operators 3-4, feedback byte 4, note offset -12)",
                            "instrument 129 \"Bass Drum\":", "  drum for key 35"})
     EXPECT_TRUE(Has(text.output, part)) << part << "\n" << text.output.substr(0, 2000);
   ProgramRun json = Bank({"list", "GENMIDI.OP2", "--json"});
   ASSERT_EQ(json.exit_code, 0) << json.errors;
-  for (const char* part : {"\"format\": \"op2\"",
-                           "\"number\": 129, \"name\": \"Bass Drum\", \"empty\": false, "
-                           "\"drum\": true, \"drum_key\": 35",
-                           "\"beyond_record\": [\"second voice (16 bytes, note offset -12)\", \"fine tune 2"})
+  for (const char* part :
+       {"\"format\": \"op2\"",
+        "\"number\": 129, \"name\": \"Bass Drum\", \"empty\": false, "
+        "\"drum\": true, \"drum_key\": 35",
+        "\"beyond_record\": [\"second voice (operators 3-4, feedback byte 4, note offset -12)\", \"fine tune 2"})
     EXPECT_TRUE(Has(json.output, part)) << part;
 
   WriteBytes("bank.ibk", IbkFile({"piano"}, {SampleRecord(1)}));
@@ -263,15 +264,26 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
   ProgramRun wopl = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
   ASSERT_EQ(wopl.exit_code, 0) << wopl.errors;
   EXPECT_TRUE(Has(wopl.output, "3 instruments written to gm.wopl (OPL3 Bank Editor bank (WOPL))")) << wopl.output;
-  EXPECT_TRUE(Has(wopl.errors, "warning: gm.wopl: instrument 2 (Piano OnA): second voice")) << wopl.errors;
+  EXPECT_EQ(wopl.errors, "") << "a WOPL keeps all of a GENMIDI";
+  // As OPL3 Bank Editor imports a GENMIDI: note offsets an octave up, DMX's
+  // volume model, a double voice as a pseudo four-operator instrument.
   ProgramRun listed = Bank({"list", "gm.wopl"});
-  EXPECT_TRUE(Has(listed.output, "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 3C 00 00")) << listed.output;
-  EXPECT_TRUE(Has(listed.output, "drum for key 35")) << listed.output;
+  for (const char* part :
+       {"note: volume model 2 (DMX)", "\"Piano One\": 91 64 45 88 F1 22 26 A7 01 02 03 00 11 00 00 00",
+        "  beyond the record: second voice (operators 3-4, feedback byte 4, note offset 0)",
+        "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 0C 3C 00 00", "drum for key 35"})
+    EXPECT_TRUE(Has(listed.output, part)) << part << "\n" << listed.output;
+  const auto wopl_bytes = ReadFileBytes(Path("gm.wopl"));
+  EXPECT_EQ(wopl_bytes[19 + 2 * 34 + 66 + 39], 0x02) << "instrument 2 is a pseudo four-operator one";
+  ProgramRun back = Bank({"convert", "gm.wopl", "back.op2"});
+  ASSERT_EQ(back.exit_code, 0) << back.errors;
+  EXPECT_EQ(back.errors, "");
+  EXPECT_EQ(ReadFileBytes(Path("back.op2")), ReadFileBytes(Path("GENMIDI.OP2"))) << "and back, byte for byte";
 
   ProgramRun bnk = Bank({"convert", "gm.wopl", "gm.dat", "--to", "bnk"});
   ASSERT_EQ(bnk.exit_code, 0) << bnk.errors;
   EXPECT_TRUE(Has(bnk.errors,
-                  "instrument 1 (Piano One): record byte 12 = 05h, byte 12 (transpose, a song's MIDI "
+                  "instrument 1 (Piano One): record byte 12 = 11h, byte 12 (transpose, a song's MIDI "
                   "instrument), has no place in a BNK"))
       << bnk.errors;
   EXPECT_TRUE(Has(bnk.errors, "name cut to 8 characters (BNK holds no more): \"Bass Dru\"")) << bnk.errors;
@@ -418,4 +430,20 @@ TEST_F(ToolBankTest, OneInstrumentIsCountedInTheSingular) {
   EXPECT_TRUE(Has(Bank({"list", "one.ibk"}).output, "128 instruments (127 unused entries not shown)"));
   WriteSong("TWO.CMF", 2);
   EXPECT_EQ(Bank({"extract", "TWO.CMF", "two"}).output, "TWO.CMF: 2 instruments written to two\n");
+}
+
+TEST_F(ToolBankTest, MelodicTakesTheProgramsOfAGeneralMidiBankIntoAnIbk) {
+  FileBytes full = Op2File({SampleRecord(1), SampleRecord(2)});
+  for (size_t i = 0; i < 175; ++i) full[8 + 36 * i + 4] |= 0x01;  // every entry filled in
+  WriteBytes("GENMIDI.OP2", full);
+  ProgramRun whole = Bank({"convert", "GENMIDI.OP2", "all.ibk"});
+  EXPECT_EQ(whole.exit_code, 1);
+  EXPECT_TRUE(Has(whole.errors, "an IBK bank holds 128 instruments, not 175 (--melodic takes")) << whole.errors;
+  ProgramRun melodic = Bank({"convert", "GENMIDI.OP2", "gm.ibk", "--melodic"});
+  ASSERT_EQ(melodic.exit_code, 0) << melodic.errors;
+  EXPECT_TRUE(Has(melodic.output, "128 instruments written to gm.ibk")) << melodic.output;
+  EXPECT_TRUE(Has(melodic.errors, "warning: GENMIDI.OP2: 47 drums left out (--melodic)\n")) << melodic.errors;
+  ProgramRun listed = Bank({"list", "gm.ibk"});
+  EXPECT_TRUE(Has(listed.output, "instrument 2 \"Piano ~1\"")) << listed.output;
+  EXPECT_FALSE(Has(listed.output, "Bass Drum")) << listed.output;
 }

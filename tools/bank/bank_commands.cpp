@@ -13,7 +13,9 @@
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/bank_listing.h"
 #include "tools/bank/bank_settings_lines.h"
+#include "tools/bank/format_conventions.h"
 #include "tools/bank/formats/cmf_format.h"
+#include "tools/bank/formats/ibk_format.h"
 #include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/ibk_bank.h"
 #include "tools/bank/instrument_choice.h"
@@ -96,11 +98,13 @@ const char* const kListUsage =
     "  are attenuations, 0 = loudest), with every field of the file that the\n"
     "  16 bytes cannot hold.\n";
 const char* const kConvertUsage =
-    "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--force]\n"
+    "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--force]\n"
     "  The instruments of IN (a song or any instrument file list reads) as\n"
     "  OUT, in the format its extension names or FORMAT (sbi, ibk, bnk,\n"
     "  op2, tmb, wopl). An SBI takes one instrument: IN:INDEX (1-based) or\n"
     "  IN:NAME.\n"
+    "  --melodic takes only the 128 melodic programs of a General MIDI bank\n"
+    "  (a GENMIDI, a WOPL's first melodic bank), as an IBK holds them.\n"
     "  Each field OUT cannot hold is named in a warning. An existing OUT is\n"
     "  replaced only with --force.\n";
 const char* const kExtractUsage =
@@ -270,11 +274,40 @@ int ImportCommand(const Arguments& arguments) {
   return 0;
 }
 
+namespace {
+
+// The first 128 melodic instruments (a General MIDI bank's programs, in
+// their places), with the settings of the first melodic bank only.
+// Returns what was left out, one line each.
+std::vector<std::string> KeepMelodicPrograms(InstrumentBank& bank) {
+  std::vector<BankInstrument> melodic;
+  size_t drums = 0, beyond = 0;
+  for (const BankInstrument& instrument : bank.instruments) {
+    if (instrument.drum) {
+      drums += instrument.empty ? 0 : 1;
+    } else if (melodic.size() < size_t(kIbkEntries)) {
+      melodic.push_back(instrument);
+    } else {
+      beyond += instrument.empty ? 0 : 1;
+    }
+  }
+  bank.instruments = std::move(melodic);
+  bank.settings.percussion_banks.clear();
+  if (bank.settings.melodic_banks.size() > 1) bank.settings.melodic_banks.resize(1);
+  std::vector<std::string> left_out;
+  if (drums) left_out.push_back(tools::Counted(drums, "drum") + " left out (--melodic)");
+  if (beyond)
+    left_out.push_back(tools::Counted(beyond, "melodic instrument") + " past program 128 left out (--melodic)");
+  return left_out;
+}
+
+}  // namespace
+
 int ConvertCommand(const Arguments& arguments) {
   if (WantsHelp(arguments, kConvertUsage)) return 0;
   Arguments positional;
   std::string to;
-  bool force = false;
+  bool force = false, melodic_only = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     if (a == "--to") {
@@ -282,6 +315,8 @@ int ConvertCommand(const Arguments& arguments) {
       to = arguments[++i];
     } else if (a == "--force") {
       force = true;
+    } else if (a == "--melodic") {
+      melodic_only = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("unknown option " + a, kConvertUsage);
     } else {
@@ -314,13 +349,18 @@ int ConvertCommand(const Arguments& arguments) {
     out_bank.instruments = {bank.instruments[index]};
     out_bank.settings = {};
     for (const std::string& line : BankSettingLines(bank.settings)) left_behind.push_back(line);
+  } else if (melodic_only) {
+    for (const std::string& line : KeepMelodicPrograms(out_bank)) left_behind.push_back(line);
   }
   const std::vector<BankInstrument>& instruments = out_bank.instruments;
   std::vector<uint8_t> bytes;
   std::vector<std::string> lost;
+  ApplyFormatConventions(*in_format, *out_format, out_bank, lost);
   if (std::string error = WriteBank(*out_format, out_bank, bytes, lost); !error.empty())
     return Failure(out_path + ": " + error);
-  for (const std::string& note : left_behind) Warn(in_path + ": " + note + " (not carried into " + out_path + ")");
+  for (const std::string& note : left_behind)
+    Warn(in_path + ": " + note +
+         (note.find("(--melodic)") == std::string::npos ? " (not carried into " + out_path + ")" : ""));
   output.Write(bytes);
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
   for (const std::string& line : lost) Warn(out_path + ": " + line);

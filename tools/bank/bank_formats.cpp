@@ -10,6 +10,7 @@
 #include "tools/bank/formats/ibk_format.h"
 #include "tools/bank/formats/op2_format.h"
 #include "tools/bank/formats/sbi_format.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/tmb_format.h"
 #include "tools/bank/formats/unread_format.h"
 #include "tools/bank/formats/wopl_format.h"
@@ -84,7 +85,9 @@ std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument
                       std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
   for (size_t i = 0; i < instruments.size(); ++i) {
     if (instruments[i].empty) continue;
-    for (const std::string& field : instruments[i].beyond_record)
+    const std::vector<std::string> fields =
+        format.keeps_second_voices ? instruments[i].beyond_record : FieldsBeyondRecord(instruments[i]);
+    for (const std::string& field : fields)
       lost.push_back(InstrumentLabel(i, instruments[i]) + ": " + field + " has no place in the instrument record");
   }
   return format.write(instruments, bytes, lost);

@@ -6,6 +6,7 @@
 
 #include "tools/bank/bank_settings_lines.h"
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/bank/song_listing.h"
 #include "tools/common/counted.h"
 #include "tools/common/json_string.h"
@@ -54,7 +55,7 @@ std::string BankListingText(const std::string& file_name, const BankFormat& form
     text += RecordText(r);
     if (instrument.drum)
       text += "  drum" + (instrument.drum_key >= 0 ? " for key " + std::to_string(instrument.drum_key) : "") + "\n";
-    for (const std::string& field : instrument.beyond_record) text += "  beyond the record: " + field + "\n";
+    for (const std::string& field : FieldsBeyondRecord(instrument)) text += "  beyond the record: " + field + "\n";
   }
   return text;
 }
@@ -71,7 +72,8 @@ std::string BankListingJson(const std::string& file_name, const BankFormat& form
             ", \"name\": " + JsonString(instrument.name) + ", \"empty\": " + (instrument.empty ? "true" : "false") +
             ", \"drum\": " + (instrument.drum ? "true" : "false") +
             ", \"drum_key\": " + (instrument.drum_key >= 0 ? std::to_string(instrument.drum_key) : "null") + ", " +
-            RecordJson(instrument.record.data()) + ", \"beyond_record\": " + JsonList(instrument.beyond_record) + "}";
+            RecordJson(instrument.record.data()) + ", \"beyond_record\": " + JsonList(FieldsBeyondRecord(instrument)) +
+            "}";
   }
   return text + "]}\n";
 }

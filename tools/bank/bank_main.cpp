@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "  list FILE [--json]                            a song's or a bank's instruments\n"
     "  extract SONG.cmf DIR [--force]                every instrument as DIR/instNNN.sbi\n"
     "  export SONG.cmf BANK.ibk [--force]            the instruments as a 128-entry IBK bank\n"
-    "  convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--force]\n"
+    "  convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--force]\n"
     "                                                instruments as SBI, IBK, BNK, OP2, TMB or WOPL\n"
     "  import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--force]\n"
     "                                                instrument N takes a file's sound\n"

@@ -10,6 +10,7 @@
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/cmf_format.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/common/counted.h"
 #include "tools/common/numbers.h"
 
@@ -93,7 +94,7 @@ std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choi
 
 std::vector<std::string> SongImportWarnings(const InstrumentChoice& choice) {
   std::vector<std::string> warnings;
-  for (const std::string& field : choice.instrument.beyond_record)
+  for (const std::string& field : FieldsBeyondRecord(choice.instrument))
     warnings.push_back(choice.label + ": " + field + " has no place in a song's instrument, dropped");
   const InstrumentRecord& r = choice.instrument.record;
   if (choice.format != &kCmfFormat && (r[kTransposeByte] || r[kPercussionNoteByte]))

@@ -216,4 +216,5 @@ const BankFormat kBnkFormat{
     ".bnk",     "nothing (the HMI variant's drum note is read into byte 13, the percussion note)",
     Recognises, Read,
     Write,      nullptr,
+    false,
 };

@@ -42,7 +42,8 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     for (const BankInstrument& instrument : all)
       if (!instrument.empty) instruments.push_back(instrument);
     if (instruments.size() > size_t(kIbkEntries))
-      return "an IBK bank holds 128 instruments, not " + std::to_string(instruments.size());
+      return "an IBK bank holds 128 instruments, not " + std::to_string(instruments.size()) +
+             " (--melodic takes a General MIDI bank's 128 melodic programs)";
     lost.push_back("the unused entries are left out to fit 128: the instruments are numbered anew");
   }
   const std::vector<std::string> names = ShortNames(instruments, kIbkNameSize - 1);
@@ -70,4 +71,5 @@ const BankFormat kIbkFormat{
     Read,
     Write,
     nullptr,
+    false,
 };

@@ -69,13 +69,14 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
       instrument.record[kPercussionNoteByte] = fixed_note;
     else if (fixed_note)
       beyond.push_back("fixed note " + std::to_string(fixed_note) + " (not used: the fixed-pitch flag is off)");
-    if (flags & kDoubleVoice) {
-      beyond.push_back("second voice (16 bytes, note offset " +
-                       std::to_string(bank_bytes::SignedLe16(voice + kVoiceSize + 14)) + ")");
-      // DMX tunes only the second voice by it: without one it never sounds.
-      if (fine_tune != kNoFineTune)
-        beyond.push_back("fine tune " + std::to_string(int(fine_tune) - kNoFineTune) + " (of the second voice)");
-    }
+    // The second voice is kept whether it sounds or not, so that a GENMIDI
+    // writes again as it was; DMX tunes only it by the fine tune.
+    SecondVoice& second = instrument.second;
+    ReadVoice(voice + kVoiceSize, second.record);
+    second.record[kTransposeByte] =
+        uint8_t(int8_t(std::clamp<int16_t>(bank_bytes::SignedLe16(voice + kVoiceSize + 14), -128, 127)));
+    second.fine_tune = int(fine_tune) - kNoFineTune;
+    second.sounds = flags & kDoubleVoice;
     if (flags & kDelayedVibrato) beyond.push_back("delayed vibrato flag");
     if (flags & ~(kFixedPitch | kDelayedVibrato | kDoubleVoice))
       beyond.push_back("unknown flags " + std::to_string(flags & ~(kFixedPitch | kDelayedVibrato | kDoubleVoice)));
@@ -144,10 +145,23 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     const InstrumentRecord& r = instrument.record;
     WriteVoice(r, e + 4);
     bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize + 4 + 14, uint16_t(int16_t(int8_t(r[kTransposeByte]))));
+    uint16_t flags = 0;
     if (r[kPercussionNoteByte]) {
-      bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize, kFixedPitch);
+      flags |= kFixedPitch;
       e[3] = r[kPercussionNoteByte];
     }
+    const SecondVoice& second = instrument.second;
+    if (second.four_operator && second.sounds) {
+      lost.push_back(InstrumentLabel(index, instrument) +
+                     ": four-operator voice (operators 3-4) has no place in a GENMIDI, whose voices have two");
+    } else {
+      WriteVoice(second.record, e + 4 + kVoiceSize);
+      bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize + 4 + kVoiceSize + 14,
+                          uint16_t(int16_t(int8_t(second.record[kTransposeByte]))));
+      e[2] = uint8_t(std::clamp(second.fine_tune + kNoFineTune, 0, 255));
+      if (second.sounds) flags |= kDoubleVoice;
+    }
+    bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize, flags);
     const std::string name = instrument.name.substr(0, kNameSize);
     bank_bytes::PutName(bytes, kNamesAt + s * kNameSize, kNameSize, false, name);
     NoteNameCut(index, instrument, name, kNameSize, "GENMIDI", lost);
@@ -163,4 +177,5 @@ const BankFormat kOp2Format{
     ".op2",     "byte 12: the first voice's note offset (signed); byte 13: the fixed note of a fixed-pitch instrument",
     Recognises, Read,
     Write,      nullptr,
+    true,
 };

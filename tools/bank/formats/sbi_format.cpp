@@ -72,4 +72,5 @@ const BankFormat kSbiFormat{
     Read,
     Write,
     nullptr,
+    false,
 };

@@ -89,4 +89,5 @@ const BankFormat kTmbFormat{
     ".tmb",     "byte 12: a melodic instrument's transpose (signed); byte 13: the note a drum sounds",
     Recognises, Read,
     Write,      nullptr,
+    false,
 };

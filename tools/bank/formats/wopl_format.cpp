@@ -40,6 +40,8 @@ constexpr size_t kDelayOff = 64;
 // then the second voice's.
 constexpr int kFirstCarrier = 0;
 constexpr int kFirstModulator = 1;
+constexpr int kSecondCarrier = 2;
+constexpr int kSecondModulator = 3;
 
 constexpr uint8_t kFourOperators = 0x01;
 constexpr uint8_t kTwoVoices = 0x02;
@@ -83,12 +85,17 @@ void ReadInstrument(const uint8_t* e, bool with_delays, BankInstrument& instrume
     beyond.push_back("note offset " + std::to_string(offset) + " (more than byte 12 holds)");
   const uint8_t flags = e[kFlags];
   instrument.empty = flags & kBlank;
-  if (flags & (kFourOperators | kTwoVoices)) {
-    beyond.push_back(std::string(flags & kFourOperators ? "four-operator voice" : "second voice") +
-                     " (operators 3-4, feedback byte " + std::to_string(e[kFeedback2]) + ", note offset " +
-                     std::to_string(bank_bytes::SignedBe16(e + kNoteOffset2)) + ")");
-    if (e[kDetune]) beyond.push_back("fine tune " + std::to_string(int8_t(e[kDetune])) + " (of the second voice)");
-  }
+  // Operators 3-4 are kept whether they sound or not, so that a bank
+  // writes again as it was.
+  SecondVoice& second = instrument.second;
+  ReadOperator(e + kOperators + kSecondModulator * kOperatorSize, kModulator, second.record);
+  ReadOperator(e + kOperators + kSecondCarrier * kOperatorSize, kCarrier, second.record);
+  second.record[kFeedbackConnection] = e[kFeedback2];
+  second.record[kTransposeByte] =
+      uint8_t(int8_t(std::clamp<int16_t>(bank_bytes::SignedBe16(e + kNoteOffset2), -128, 127)));
+  second.fine_tune = int8_t(e[kDetune]);
+  second.sounds = flags & (kFourOperators | kTwoVoices);
+  second.four_operator = flags & kFourOperators;
   if (e[kVelocityOffset]) beyond.push_back("velocity offset " + std::to_string(int8_t(e[kVelocityOffset])));
   if (flags & kRhythmMask) beyond.push_back("rhythm-mode drum " + std::to_string((flags & kRhythmMask) >> 3));
   if (with_delays) {
@@ -220,6 +227,14 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
         e[kFeedback1] = r[kFeedbackConnection];
         WriteOperator(r, kModulator, e + kOperators + kFirstModulator * kOperatorSize);
         WriteOperator(r, kCarrier, e + kOperators + kFirstCarrier * kOperatorSize);
+        const SecondVoice& second = instrument.second;
+        WriteOperator(second.record, kModulator, e + kOperators + kSecondModulator * kOperatorSize);
+        WriteOperator(second.record, kCarrier, e + kOperators + kSecondCarrier * kOperatorSize);
+        e[kFeedback2] = second.record[kFeedbackConnection];
+        bank_bytes::PutBe16(bytes, size_t(e - bytes.data()) + kNoteOffset2,
+                            uint16_t(int16_t(int8_t(second.record[kTransposeByte]))));
+        e[kDetune] = uint8_t(int8_t(std::clamp(second.fine_tune, -128, 127)));
+        if (second.sounds) e[kFlags] |= second.four_operator ? kFourOperators : kTwoVoices;
         NoteRecordLosses(size_t(index), instrument, held, "a WOPL", lost);
       }
   return "";
@@ -250,4 +265,5 @@ const BankFormat kWoplFormat{
     ".wopl",    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
     Recognises, Read,
     Write,      PutSettings,
+    true,
 };
