@@ -13,6 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 class ToolBankTest : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = MakeTemporaryDirectory(); }
@@ -121,7 +123,30 @@ TEST_F(ToolBankTest, ListDecodesEveryField) {
   f.instruments = {{0xA5, 0x00, 0xA8, 0x00, 0xC3, 0x00, 0x96, 0x00, 0x03, 0x00, 0x0B, 0x00, 42, 60, 0, 0}};
   const auto b = BuildCmf(f);
   WriteFileBytes(Path("ONE.CMF"), std::vector<unsigned char>(b.begin(), b.end()));
-  ProgramRun text = Bank({"list", "ONE.CMF"});
+  // As the editor's screen shows it: Volumen and the envelope sliders
+  // upside down, the carrier first.
+  ProgramRun editor = Bank({"list", "ONE.CMF"});
+  ASSERT_EQ(editor.exit_code, 0) << editor.errors;
+  EXPECT_EQ(
+      editor.output,
+      "ONE.CMF: 1 instrument, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h\n"
+      "instrument 1: A5 00 A8 00 C3 00 96 00 03 00 0B 00 2A 3C 00 00\n"
+      "  Carrier:   Frequenz 0 Volumen 63 Attack 15 Decay 15 Sustain 15 Release 15 Scale 0 Wave-Dist 0 Tremolo off "
+      "Vibrato off Sustain off Keytime off\n"
+      "  Modulator: Frequenz 5 Volumen 23 Attack 3 Decay 12 Sustain 6 Release 9 Scale 2 Wave-Dist 3 Tremolo on "
+      "Vibrato off Sustain on Keytime off\n"
+      "  FM off Feedback 5 midi-instr 42 midi-note 60\n");
+  ProgramRun editor_json = Bank({"list", "ONE.CMF", "--json"});
+  EXPECT_TRUE(
+      Has(editor_json.output,
+          "\"modulator\": {\"Frequenz\": 5, \"Volumen\": 23, \"Attack\": 3, \"Decay\": 12, \"Sustain\": 6, "
+          "\"Release\": 9, \"Scale\": 2, \"Wave-Dist\": 3, \"switches\": {\"Tremolo\": true, \"Vibrato\": false, "
+          "\"Sustain\": true, \"Keytime\": false}}, \"FM\": false, \"Feedback\": 5, \"midi-instr\": 42, "
+          "\"midi-note\": 60}"))
+      << editor_json.output;
+
+  // --raw: the register fields as the chip takes them.
+  ProgramRun text = Bank({"list", "ONE.CMF", "--raw"});
   ASSERT_EQ(text.exit_code, 0) << text.errors;
   for (const char* part :
        {"1 instrument, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h",
@@ -130,7 +155,7 @@ TEST_F(ToolBankTest, ListDecodesEveryField) {
         "vibrato off sustaining on keytime off",
         "feedback 5 connection additive midi-instr 42 midi-note 60"})
     EXPECT_NE(text.output.find(part), std::string::npos) << part << "\n" << text.output;
-  ProgramRun json = Bank({"list", "ONE.CMF", "--json"});
+  ProgramRun json = Bank({"list", "ONE.CMF", "--json", "--raw"});
   ASSERT_EQ(json.exit_code, 0) << json.errors;
   for (const char* part :
        {"\"instrument_count\": 1", "\"music_offset\": 56",
@@ -224,12 +249,6 @@ TEST_F(ToolBankTest, EverySubCommandHasHelp) {
     EXPECT_NE(run.output.find(std::string("usage: klangformer-bank ") + command), std::string::npos) << run.output;
   }
 }
-
-}  // namespace
-
-namespace {
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 

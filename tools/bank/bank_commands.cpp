@@ -90,13 +90,15 @@ std::string LoadSongFile(const std::string& path, SongFile& song) {
 }
 
 const char* const kListUsage =
-    "list FILE [--json]\n"
+    "list FILE [--json] [--raw]\n"
     "  A song's header (instrument count, clock, offsets), or an instrument\n"
-    "  file's format (SBI, IBK, BNK, OP2, TMB, WOPL) and what it keeps in\n"
-    "  bytes 48-49, and one row per instrument: its 16 bytes in hex and its\n"
-    "  fields decoded (the values as the chip takes them: level and sustain\n"
-    "  are attenuations, 0 = loudest), with every field of the file that the\n"
-    "  16 bytes cannot hold.\n";
+    "  file's format and what it keeps in bytes 48-49, and one row per\n"
+    "  instrument: its 16 bytes in hex and its fields as the editor's screen\n"
+    "  shows them (Frequenz, Volumen, Attack, Decay, Sustain, Release, Scale,\n"
+    "  Wave-Dist, the switches, FM, Feedback; Volumen 63 is the loudest,\n"
+    "  Attack 15 the fastest), with every field of the file that the 16\n"
+    "  bytes cannot hold. --raw shows the register fields as the chip takes\n"
+    "  them instead (level and sustain attenuations, 0 = loudest).\n";
 const char* const kConvertUsage =
     "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--force]\n"
     "  The instruments of IN (a song or any instrument file list reads) as\n"
@@ -133,23 +135,31 @@ int ListCommand(const Arguments& arguments) {
   Arguments positional;
   std::vector<std::string> given;
   std::string unknown;
-  if (!SplitArguments(arguments, {"--json"}, positional, given, unknown))
+  if (!SplitArguments(arguments, {"--json", "--raw"}, positional, given, unknown))
     return UsageError("unknown option " + unknown, kListUsage);
   if (positional.size() != 1) return UsageError("one file is listed", kListUsage);
   const std::string& path = positional[0];
   const bool json = Given(given, "--json");
+  const FieldView view = Given(given, "--raw") ? FieldView::kRegisters : FieldView::kEditor;
   const BankFormat* format = nullptr;
   InstrumentBank bank;
   if (std::string error = ReadBankFile(path, format, bank); !error.empty()) return Failure(error);
-  std::string text;
+  // Written as it is made: a bank of many instruments is never held as
+  // one text.
+  std::string output_error;
+  const ListingSink to_standard_output = [&output_error](const std::string& piece) {
+    output_error = tools::WriteStandardOutputPart(piece);
+    return output_error.empty();
+  };
   if (format == &kCmfFormat) {
     SongFile song;
     if (std::string error = LoadSongFile(path, song); !error.empty()) return Failure(error);
-    text = json ? ListingJson(path, song) : ListingText(path, song);
+    ListSong(path, song, json, view, to_standard_output);
   } else {
-    text = json ? BankListingJson(path, *format, bank) : BankListingText(path, *format, bank);
+    ListBank(path, *format, bank, json, view, to_standard_output);
   }
-  if (std::string error = tools::WriteStandardOutput(text); !error.empty()) return Failure(error);
+  if (output_error.empty()) output_error = tools::WriteStandardOutput("");
+  if (!output_error.empty()) return Failure(output_error);
   return 0;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: klangformer-bank COMMAND ... (COMMAND --help tells more)\n"
-    "  list FILE [--json]                            a song's or a bank's instruments\n"
+    "  list FILE [--json] [--raw]                    a song's or a bank's instruments\n"
     "  extract SONG.cmf DIR [--force]                every instrument as DIR/instNNN.sbi\n"
     "  export SONG.cmf BANK.ibk [--force]            the instruments as a 128-entry IBK bank\n"
     "  convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--force]\n"
