@@ -124,12 +124,14 @@ BankInstrument Kept(const BankFormat& format, BankInstrument in, size_t index) {
   if (in.name.empty() && name == "bnk")
     in.name = "inst" + std::string(index < 9 ? "00" : index < 99 ? "0" : "") + std::to_string(index + 1);
   in.beyond_record.clear();
-  if (name != "wopl" && name != "op2" && name != "tmb") {
+  if (name == "opli") in.drum_key = -1;  // a drum, but of no bank's key
+  if (name != "wopl" && name != "op2" && name != "tmb" && name != "opli") {
     in.drum = false;
     in.drum_key = -1;
   }
   if (name == "bnk") std::fill(in.record.begin() + 11, in.record.end(), 0);
-  if (name == "wopl" || name == "op2" || name == "tmb") in.record[11] = in.record[14] = in.record[15] = 0;
+  if (name == "wopl" || name == "op2" || name == "tmb" || name == "opli")
+    in.record[11] = in.record[14] = in.record[15] = 0;
   // A TMB keeps a melodic instrument's transpose and a drum's note in one
   // byte, and no names.
   if (name == "tmb") {
@@ -158,7 +160,8 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
       if (!format->write) continue;
       const std::string where = std::string(source.path) + " as " + format->name;
       std::vector<BankInstrument> given = read.instruments;
-      if (std::string(format->name) == "sbi") given = {UsedOnly(given).front()};
+      const bool one_instrument = std::string(format->name) == "sbi" || std::string(format->name) == "opli";
+      if (one_instrument) given = {UsedOnly(given).front()};
       FileBytes written;
       std::vector<std::string> lost;
       const std::string error = WriteBank(*format, given, written, lost);

@@ -9,6 +9,7 @@
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/ibk_format.h"
 #include "tools/bank/formats/op2_format.h"
+#include "tools/bank/formats/opli_format.h"
 #include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/tmb_format.h"
@@ -34,8 +35,8 @@ bool HasExtension(const std::string& path, const char* extension) {
 }  // namespace
 
 const std::vector<const BankFormat*>& AllBankFormats() {
-  static const std::vector<const BankFormat*> kFormats{&kSbiFormat, &kIbkFormat,  &kBnkFormat, &kOp2Format,
-                                                       &kTmbFormat, &kWoplFormat, &kCmfFormat};
+  static const std::vector<const BankFormat*> kFormats{&kSbiFormat, &kIbkFormat,  &kBnkFormat,  &kOp2Format,
+                                                       &kTmbFormat, &kWoplFormat, &kOpliFormat, &kCmfFormat};
   return kFormats;
 }
 
