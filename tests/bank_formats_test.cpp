@@ -37,6 +37,11 @@ std::vector<Fixture> Fixtures() {
       {"v1.wopl", WoplFile(1, {a, b})},
       {"v2.wopl", WoplFile(2, {a, b})},
       {"v3.wopl", WoplFile(3, {a, b})},
+      {"one.opli", OpliFile({a, b})},
+      {"four.sbi", Sbi4OpFile({a, b})},
+      {"STD.SB", SbBankFile({a, b})},
+      {"std.o3", O3BankFile({a, b})},
+      {"timbres.ad", AilFile({a, b})},
   };
 }
 
@@ -90,6 +95,15 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
       {"v1.wopl", 0, with(a, 12, uint8_t(-7)), "Lead", -1, ""},
       {"v2.wopl", 1, a, "Four", -1, "four-operator voice"},
       {"v3.wopl", 128 + 36, with(b, 13, 45), "Kick", 36, ""},
+      {"one.opli", 0, with(a, 12, uint8_t(-7)), "Lead", -1, ""},
+      {"four.sbi", 0, a, "Quad", -1, "four-operator voice (operators 3-4, feedback byte 4"},
+      {"STD.SB", 0, a, "Piano", -1, ""},
+      {"STD.SB", 1, b, "Brass", -1, ""},
+      {"std.o3", 0, a, "Organ", -1, "four-operator voice (operators 3-4, feedback byte 4"},
+      {"std.o3", 1, b, "Flute", -1, ""},
+      {"timbres.ad", 0, with(a, 12, uint8_t(-12)), "", -1, ""},
+      {"timbres.ad", 128 + 5, a, "", -1, "four-operator voice (operators 3-4, feedback byte 4"},
+      {"timbres.ad", 256 + 36, with(b, 13, 40), "", 36, ""},
   };
   const std::vector<Fixture> fixtures = Fixtures();
   for (const Case& c : cases) {
@@ -111,7 +125,7 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
     }
   }
   // The sizes the formats give: fixed banks keep their unused entries.
-  const size_t sizes[] = {1, 1, 128, 2, 1, 175, 256, 256, 256, 256};
+  const size_t sizes[] = {1, 1, 128, 2, 1, 175, 256, 256, 256, 256, 1, 1, 128, 128, 384};
   for (size_t i = 0; i < fixtures.size(); ++i)
     EXPECT_EQ(Read(fixtures[i]).instruments.size(), sizes[i]) << fixtures[i].path;
   EXPECT_TRUE(Mentions(BankSettingLines(Read(fixtures[8]).settings), "\"Melodies\"")) << "a WOPL bank's name is named";
@@ -141,6 +155,13 @@ BankInstrument Kept(const BankFormat& format, BankInstrument in, size_t index) {
   return in;
 }
 
+bool MelodicPastProgram128(const InstrumentBank& bank) {
+  size_t melodic = 0;
+  for (const BankInstrument& i : bank.instruments)
+    if (!i.drum && melodic++ >= 128 && !i.empty) return true;
+  return false;
+}
+
 size_t RoomForNames(const BankFormat& format) {
   const std::string name = format.name;
   return name == "ibk" || name == "bnk" ? 8 : name == "sbi" ? 31 : 32;
@@ -167,6 +188,11 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
       const std::string error = WriteBank(*format, given, written, lost);
       if (std::string(format->name) == "ibk" && Used(read) > 128) {
         EXPECT_NE(error.find("holds 128 instruments"), std::string::npos) << where;
+        continue;
+      }
+      // A General MIDI bank has no place for a second melodic bank.
+      if ((std::string(format->name) == "op2" || std::string(format->name) == "tmb") && MelodicPastProgram128(read)) {
+        EXPECT_NE(error.find("holds 128 melodic programs; instrument"), std::string::npos) << where << ": " << error;
         continue;
       }
       ASSERT_EQ(error, "") << where;
@@ -245,6 +271,13 @@ TEST(BankFormats, DamagedFilesAreRefusedWithTheReason) {
       {"meta.wopl", cut(WoplFile(2, {a, a}), 40), "the names of 2 banks ends at byte 87"},
       {"last.wopl", cut(WoplFile(1, {a, a}), 19 + 256 * 62 - 1), "2 banks of 128 instruments ends at byte 15891"},
       {"new.wopl", poke(WoplFile(3, {a, a}), 11, {4, 0}), "version 4, newer than the newest known (3)"},
+      {"cut.opli", cut(OpliFile({a, a}), 75), "shorter than an OPLI instrument (76 bytes)"},
+      {"cut4.sbi", cut(Sbi4OpFile({a, a}), 57), "shorter than a four-operator SBI (58 bytes)"},
+      {"unended.ad", FileBytes{}, "the timbre list (no FFh FFh ending it) ends at byte 2"},
+      {"length.ad", poke(AilFile({a, a}), 20, {15, 0}), "the timbre of entry 1 is 15 bytes long"},
+      {"offset.ad", poke(AilFile({a, a}), 2, {0xFF, 0xFF}), "the timbre of entry 1 ends at byte"},
+      {"program.ad", poke(AilFile({a, a}), 0, {200}), "names program 200 of bank 0, beyond MIDI's 0-127"},
+      {"cut.o3", cut(O3BankFile({a, a}), 7679), "shorter than 128 records of 60 bytes"},
   };
   for (const Case& c : cases) {
     const BankFormat& format = BankFormatOfFile(c.path, c.bytes);

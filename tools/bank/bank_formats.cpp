@@ -5,11 +5,14 @@
 #include <cctype>
 
 #include "tools/bank/bank_settings_lines.h"
+#include "tools/bank/formats/ail_format.h"
 #include "tools/bank/formats/bnk_format.h"
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/ibk_format.h"
 #include "tools/bank/formats/op2_format.h"
 #include "tools/bank/formats/opli_format.h"
+#include "tools/bank/formats/sb_bank_format.h"
+#include "tools/bank/formats/sbi4op_format.h"
 #include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/tmb_format.h"
@@ -35,8 +38,10 @@ bool HasExtension(const std::string& path, const char* extension) {
 }  // namespace
 
 const std::vector<const BankFormat*>& AllBankFormats() {
-  static const std::vector<const BankFormat*> kFormats{&kSbiFormat, &kIbkFormat,  &kBnkFormat,  &kOp2Format,
-                                                       &kTmbFormat, &kWoplFormat, &kOpliFormat, &kCmfFormat};
+  // The banks of sbiload start as an SBI does: they are asked first.
+  static const std::vector<const BankFormat*> kFormats{
+      &kSbBankFormat, &kO3BankFormat, &kSbiFormat,  &kSbi4OpFormat, &kIbkFormat,     &kBnkFormat, &kOp2Format,
+      &kTmbFormat,    &kWoplFormat,   &kOpliFormat, &kAilFormat,    &kAilOpl3Format, &kCmfFormat};
   return kFormats;
 }
 

@@ -48,7 +48,12 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   size_t next_melodic = 0;
   for (size_t i = 0; i < all.size(); ++i) {
     if (!all[i].drum) {
-      if (next_melodic == kMelodic) return "a TMB bank holds 128 melodic instruments; this bank has more";
+      // Unused places past program 128 lose nothing.
+      if (next_melodic == kMelodic) {
+        if (all[i].empty) continue;
+        return "a TMB bank holds 128 melodic programs; instrument " + std::to_string(i + 1) +
+               " lies past them (--melodic takes the first 128)";
+      }
       slots[next_melodic++] = int(i);
     } else if (!all[i].empty) {
       const size_t slot = kMelodic + size_t(all[i].drum_key & 0x7F);
