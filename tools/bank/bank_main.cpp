@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "  extract SONG.cmf DIR [--force]                every instrument as DIR/instNNN.sbi\n"
     "  export SONG.cmf BANK.ibk [--force]            the instruments as a 128-entry IBK bank\n"
     "  convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--force]\n"
-    "                                                instruments as SBI, IBK, BNK, OP2, TMB or WOPL\n"
+    "                                                instruments as SBI, IBK, BNK, OP2, TMB, WOPL or OPLI\n"
     "  import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--force]\n"
     "                                                instrument N takes a file's sound\n"
     "  --help, --version                             this text, or the version\n";
