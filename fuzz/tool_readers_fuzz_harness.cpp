@@ -193,7 +193,11 @@ void ReadAsBanks(const std::vector<uint8_t>& bytes) {
         if (line.find('\n') != std::string::npos) Broken("a warning of more than one line:", line);
       InstrumentBank again;
       if (!out->read(written, again).empty()) Broken("a writer's file is refused by its reader:", out->name);
-      if (UsedCount(again.instruments) != UsedCount(given))
+      // Every instrument given is there, but for those a warning names as
+      // left out (a drum of a key the format has no place for).
+      size_t left_out = 0;
+      for (const std::string& line : lost) left_out += line.find(", left out") != std::string::npos ? 1 : 0;
+      if (UsedCount(again.instruments) + left_out != UsedCount(given))
         Broken("a written bank holds other instruments:", out->name);
       std::vector<uint8_t> rewritten;
       std::vector<std::string> lost_again;

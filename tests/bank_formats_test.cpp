@@ -214,11 +214,17 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
           EXPECT_EQ(back.name.substr(0, room - 2), expected.name.substr(0, room - 2)) << where << " #" << i + 1;
         }
         EXPECT_EQ(back.drum_key, expected.drum_key) << where << " #" << i + 1;
+        EXPECT_EQ(back.velocity_offset, format->keeps & kKeepsVelocityOffsets ? given[i].velocity_offset : 0)
+            << where << " #" << i + 1;
+        // A GENMIDI's voices have two operators: no place for operators 3-4.
+        const bool second_kept = format->keeps & kKeepsSecondVoices &&
+                                 !(given[i].second.four_operator && std::string(format->name) == "op2");
+        EXPECT_EQ(back.second.sounds, second_kept && given[i].second.sounds) << where << " #" << i + 1;
       }
       // What was dropped is named: a drum's key, a transpose or a field
       // beyond the record.
       for (const BankInstrument& i : want) {
-        const std::vector<std::string> fields = format->keeps_second_voices ? i.beyond_record : FieldsBeyondRecord(i);
+        const std::vector<std::string> fields = FieldsBeyondRecord(i, format->keeps);
         if (!fields.empty()) {
           EXPECT_TRUE(Mentions(lost, fields.front())) << where;
         }

@@ -31,7 +31,11 @@ struct BankFormat {
   // nullptr for a format with no place for a bank's settings; else puts
   // them into bytes that write made.
   void (*put_settings)(const BankSettings& settings, std::vector<uint8_t>& bytes);
-  // True when write keeps an instrument's second voice (and names what of
-  // it it cannot keep); otherwise a sounding one is named as lost.
-  bool keeps_second_voices;
+  // Which fields beside the record write keeps (kKeeps...): the others,
+  // where an instrument has them, are named as lost.
+  unsigned keeps;
 };
+
+// A second voice (write names what of it it cannot keep).
+constexpr unsigned kKeepsSecondVoices = 1;
+constexpr unsigned kKeepsVelocityOffsets = 2;

@@ -91,8 +91,7 @@ std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument
                       std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
   for (size_t i = 0; i < instruments.size(); ++i) {
     if (instruments[i].empty) continue;
-    const std::vector<std::string> fields =
-        format.keeps_second_voices ? instruments[i].beyond_record : FieldsBeyondRecord(instruments[i]);
+    const std::vector<std::string> fields = FieldsBeyondRecord(instruments[i], format.keeps);
     for (const std::string& field : fields)
       lost.push_back(InstrumentLabel(i, instruments[i]) + ": " + field + " has no place in the instrument record");
   }

@@ -36,6 +36,7 @@ struct BankInstrument {
   // the second voice aside.
   std::vector<std::string> beyond_record;
   SecondVoice second;
+  int velocity_offset = 0;  // TMB's and WOPL's, added to a note's velocity
 };
 
 // One bank of 128 of a WOPL file: its name and the MIDI bank it answers.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/second_voice.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
       ReadVoice(t + 3 + kVoiceSize, instrument.second.record);
       instrument.second.sounds = instrument.second.four_operator = true;
     }
+    // A timbre of nothing plays nothing: an unused place.
+    instrument.empty = SilentAndUnnamed(instrument);
     if (midi_bank == kDrumBank) {
       instrument.record[kPercussionNoteByte] = t[2];
       instrument.drum = true;
@@ -94,7 +97,7 @@ const BankFormat kAilFormat{
     ".ad",      "byte 12: a melodic instrument's transpose; byte 13: the note a drum sounds",
     Recognises, Read,
     nullptr,    nullptr,
-    false,
+    0,
 };
 
 const BankFormat kAilOpl3Format{
@@ -102,5 +105,5 @@ const BankFormat kAilOpl3Format{
     ".opl",     "byte 12: a melodic instrument's transpose; byte 13: the note a drum sounds",
     Recognises, Read,
     nullptr,    nullptr,
-    false,
+    0,
 };

@@ -189,8 +189,9 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     f[kModulatorAt + kFeedback] = BitField(r[kFeedbackConnection], 1, 3);
     f[kModulatorAt + kConnection] = (r[kFeedbackConnection] & 1) ? 0 : 1;
     f[kCarrierAt + kConnection] = f[kModulatorAt + kConnection];
-    f[kWaveAt] = r[kModulatorWaveform];
-    f[kWaveAt + 1] = r[kCarrierWaveform];
+    // Cut to the chip's bits as the reader cuts them (the rest is named).
+    f[kWaveAt] = r[kModulatorWaveform] & 0x03;
+    f[kWaveAt + 1] = r[kCarrierWaveform] & 0x03;
     NoteRecordLosses(i, all[i], held, "a BNK", lost);
     NoteNameCut(i, all[i], names[i], kNameSize - 1, "BNK", lost);
     NoteDrumLoss(i, all[i], "BNK", lost);
@@ -216,5 +217,5 @@ const BankFormat kBnkFormat{
     ".bnk",     "nothing (the HMI variant's drum note is read into byte 13, the percussion note)",
     Recognises, Read,
     Write,      nullptr,
-    false,
+    0,
 };

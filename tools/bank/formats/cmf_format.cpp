@@ -43,5 +43,5 @@ std::string ReadSongForTools(std::vector<uint8_t> bytes, SongFile& song) {
 }
 
 const BankFormat kCmfFormat{
-    "cmf", "CMF song", ".cmf", "the MIDI instrument and MIDI note numbers", Recognises, Read, nullptr, nullptr, false,
+    "cmf", "CMF song", ".cmf", "the MIDI instrument and MIDI note numbers", Recognises, Read, nullptr, nullptr, 0,
 };

@@ -7,6 +7,7 @@
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/bank/instrument_names.h"
 #include "tools/common/counted.h"
 
 namespace {
@@ -46,6 +47,11 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
              " (--melodic takes a General MIDI bank's 128 melodic programs)";
     lost.push_back("the unused entries are left out to fit 128: the instruments are numbered anew");
   }
+  // An entry of zero bytes and no name is an unused one: a silent
+  // instrument of no name is named for its place, so that it stays.
+  for (size_t i = 0; i < instruments.size(); ++i)
+    if (!instruments[i].empty && instruments[i].name.empty() && instruments[i].record == InstrumentRecord{})
+      instruments[i].name = InstrumentStem(int(i));
   const std::vector<std::string> names = ShortNames(instruments, kIbkNameSize - 1);
   bytes.assign(kIbkSize, 0);
   std::copy_n(kSignature, 4, bytes.begin());
@@ -71,5 +77,5 @@ const BankFormat kIbkFormat{
     Read,
     Write,
     nullptr,
-    false,
+    0,
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/bank/instrument_names.h"
 
 namespace {
 
@@ -82,8 +84,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
       beyond.push_back("unknown flags " + std::to_string(flags & ~(kFixedPitch | kDelayedVibrato | kDoubleVoice)));
     // An entry never filled in: no voice, no name, no flags (as the writer
     // leaves the places of a bank it has no instrument for).
-    instrument.empty = instrument.name.empty() && fine_tune == kNoFineTune &&
-                       std::all_of(e, e + kEntrySize, [&](const uint8_t& b) { return &b == e + 2 || b == 0; });
+    instrument.empty = SilentAndUnnamed(instrument);
     if (i >= kMelodic) {
       instrument.drum = true;
       instrument.drum_key = kFirstDrumKey + int(i - kMelodic);
@@ -166,9 +167,13 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
       if (second.sounds) flags |= kDoubleVoice;
     }
     bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize, flags);
-    const std::string name = instrument.name.substr(0, kNameSize);
-    bank_bytes::PutName(bytes, kNamesAt + s * kNameSize, kNameSize, false, name);
+    std::string name = instrument.name.substr(0, kNameSize);
     NoteNameCut(index, instrument, name, kNameSize, "GENMIDI", lost);
+    // A silent instrument of no name would read as a place never filled
+    // in: it is named for its place, so that it stays.
+    if (name.empty() && std::all_of(e, e + kEntrySize, [&](const uint8_t& b) { return &b == e + 2 || b == 0; }))
+      name = InstrumentStem(int(index));
+    bank_bytes::PutName(bytes, kNamesAt + s * kNameSize, kNameSize, false, name);
     NoteRecordLosses(index, instrument, held, "a GENMIDI", lost);
   }
   return "";
@@ -177,9 +182,13 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
 }  // namespace
 
 const BankFormat kOp2Format{
-    "op2",      "DMX OPL-2 bank (GENMIDI.OP2)",
-    ".op2",     "byte 12: the first voice's note offset (signed); byte 13: the fixed note of a fixed-pitch instrument",
-    Recognises, Read,
-    Write,      nullptr,
-    true,
+    "op2",
+    "DMX OPL-2 bank (GENMIDI.OP2)",
+    ".op2",
+    "byte 12: the first voice's note offset (signed); byte 13: the fixed note of a fixed-pitch instrument",
+    Recognises,
+    Read,
+    Write,
+    nullptr,
+    kKeepsSecondVoices,
 };

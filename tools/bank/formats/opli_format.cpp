@@ -63,9 +63,13 @@ std::string Write(const std::vector<BankInstrument>& instruments, std::vector<ui
 }  // namespace
 
 const BankFormat kOpliFormat{
-    "opli",     "OPL3 Bank Editor instrument (OPLI)",
-    ".opli",    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
-    Recognises, Read,
-    Write,      nullptr,
-    true,
+    "opli",
+    "OPL3 Bank Editor instrument (OPLI)",
+    ".opli",
+    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
+    Recognises,
+    Read,
+    Write,
+    nullptr,
+    kKeepsSecondVoices | kKeepsVelocityOffsets,
 };

@@ -3,8 +3,10 @@
 #include "tools/bank/formats/sb_bank_format.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/common/counted.h"
 
 namespace {
@@ -45,6 +47,11 @@ std::string ReadBank(const std::vector<uint8_t>& bytes, size_t record_size, bool
            std::to_string(record_size) + " bytes (" + std::to_string(size) + ")";
   for (size_t i = 0; i < kRecords; ++i) {
     const uint8_t* r = &bytes[i * record_size];
+    if (!Starts(r, four_operators ? kFourOperators : kSbi) && !Starts(r, kTwoOperators) && !Starts(r, kUnused)) {
+      char found[40];
+      std::snprintf(found, sizeof found, "%02X %02X %02X %02X", r[0], r[1], r[2], r[3]);
+      return "record " + std::to_string(i + 1) + " starts with " + found + ", not one of its signatures";
+    }
     BankInstrument instrument;
     instrument.empty = Starts(r, kUnused);
     instrument.name = bank_bytes::ReadName(r + kNameAt, kNameSize);
@@ -56,6 +63,7 @@ std::string ReadBank(const std::vector<uint8_t>& bytes, size_t record_size, bool
       // SBTimbre's bytes behind the registers, as an SBI file has them.
       std::copy_n(r + kVoiceAt, kInstrumentRecordSize, instrument.record.begin());
     }
+    instrument.empty = instrument.empty || SilentAndUnnamed(instrument);
     bank.instruments.push_back(instrument);
   }
   if (bytes.size() > size)
@@ -81,13 +89,17 @@ const BankFormat kSbBankFormat{
     ReadSb,
     nullptr,
     nullptr,
-    false,
+    0,
 };
 
 const BankFormat kO3BankFormat{
-    "o3",         "sbiload bank of four-operator instruments (O3)",
-    ".o3",        "nothing (the voices hold bytes 0-10 only)",
-    RecognisesO3, ReadO3,
-    nullptr,      nullptr,
-    false,
+    "o3",
+    "sbiload bank of four-operator instruments (O3)",
+    ".o3",
+    "nothing (the voices hold bytes 0-10 only)",
+    RecognisesO3,
+    ReadO3,
+    nullptr,
+    nullptr,
+    0,
 };

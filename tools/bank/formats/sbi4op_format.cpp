@@ -50,5 +50,5 @@ const BankFormat kSbi4OpFormat{
     ".sbi",     "nothing (the voices hold bytes 0-10 only)",
     Recognises, Read,
     nullptr,    nullptr,
-    false,
+    0,
 };

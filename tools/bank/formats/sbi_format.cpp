@@ -72,5 +72,5 @@ const BankFormat kSbiFormat{
     Read,
     Write,
     nullptr,
-    false,
+    0,
 };

@@ -2,6 +2,8 @@
 
 #include "tools/bank/formats/second_voice.h"
 
+#include "tools/bank/bank_format.h"
+
 std::vector<std::string> SecondVoiceLines(const SecondVoice& voice) {
   if (!voice.sounds) return {};
   std::vector<std::string> lines{std::string(voice.four_operator ? "four-operator voice" : "second voice") +
@@ -11,8 +13,17 @@ std::vector<std::string> SecondVoiceLines(const SecondVoice& voice) {
   return lines;
 }
 
-std::vector<std::string> FieldsBeyondRecord(const BankInstrument& instrument) {
-  std::vector<std::string> fields = SecondVoiceLines(instrument.second);
+std::vector<std::string> FieldsBeyondRecord(const BankInstrument& instrument, unsigned kept) {
+  std::vector<std::string> fields;
+  if (!(kept & kKeepsSecondVoices)) fields = SecondVoiceLines(instrument.second);
+  if (instrument.velocity_offset && !(kept & kKeepsVelocityOffsets))
+    fields.push_back("velocity offset " + std::to_string(instrument.velocity_offset));
   fields.insert(fields.end(), instrument.beyond_record.begin(), instrument.beyond_record.end());
   return fields;
+}
+
+bool SilentAndUnnamed(const BankInstrument& instrument) {
+  return instrument.name.empty() && instrument.record == InstrumentRecord{} && !instrument.second.sounds &&
+         instrument.second.record == InstrumentRecord{} && !instrument.velocity_offset &&
+         instrument.beyond_record.empty();
 }

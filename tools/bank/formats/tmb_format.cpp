@@ -32,7 +32,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
       instrument.drum_key = int(i - kMelodic);
       instrument.record[kPercussionNoteByte] = e[11];
     }
-    if (e[12]) instrument.beyond_record.push_back("velocity offset " + std::to_string(int8_t(e[12])));
+    instrument.velocity_offset = int8_t(e[12]);
     instrument.empty = std::all_of(e, e + kEntrySize, [](uint8_t b) { return b == 0; });
     bank.instruments.push_back(instrument);
   }
@@ -79,6 +79,7 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     uint8_t* e = bytes.data() + s * kEntrySize;
     std::copy_n(r.begin(), kRegisterBytes, e);
     e[11] = s < kMelodic ? r[kTransposeByte] : r[kPercussionNoteByte];
+    e[12] = uint8_t(int8_t(std::clamp(all[index].velocity_offset, -128, 127)));
     NoteRecordLosses(index, all[index], s < kMelodic ? melodic_held : drum_held, "a TMB", lost);
     named += all[index].name.empty() ? 0 : 1;
   }
@@ -90,9 +91,13 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
 }  // namespace
 
 const BankFormat kTmbFormat{
-    "tmb",      "Apogee Sound System timbre bank (TMB)",
-    ".tmb",     "byte 12: a melodic instrument's transpose (signed); byte 13: the note a drum sounds",
-    Recognises, Read,
-    Write,      nullptr,
-    false,
+    "tmb",
+    "Apogee Sound System timbre bank (TMB)",
+    ".tmb",
+    "byte 12: a melodic instrument's transpose (signed); byte 13: the note a drum sounds",
+    Recognises,
+    Read,
+    Write,
+    nullptr,
+    kKeepsVelocityOffsets,
 };

@@ -54,5 +54,5 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank&) {
 }  // namespace
 
 const BankFormat kUnreadFormat{
-    "none", "a file of no format read here", "", "", Recognises, Read, nullptr, nullptr, false,
+    "none", "a file of no format read here", "", "", Recognises, Read, nullptr, nullptr, 0,
 };

@@ -6,6 +6,7 @@
 
 #include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/write_losses.h"
 
 namespace {
@@ -80,8 +81,11 @@ void ReadWoplEntry(const uint8_t* e, bool with_delays, BankInstrument& instrumen
   second.fine_tune = int8_t(e[kDetune]);
   second.sounds = flags & (kFourOperators | kTwoVoices);
   second.four_operator = flags & kFourOperators;
-  if (e[kVelocityOffset]) beyond.push_back("velocity offset " + std::to_string(int8_t(e[kVelocityOffset])));
+  instrument.velocity_offset = int8_t(e[kVelocityOffset]);
   if (flags & kRhythmMask) beyond.push_back("rhythm-mode drum " + std::to_string((flags & kRhythmMask) >> 3));
+  // Versions 1 and 2 have no mark for a blank entry: a silent one of no
+  // name is one.
+  instrument.empty = instrument.empty || SilentAndUnnamed(instrument);
   if (with_delays) {
     const uint16_t on = bank_bytes::Be16(e + kDelayOn), off = bank_bytes::Be16(e + kDelayOff);
     if (on || off)
@@ -113,6 +117,7 @@ void WriteWoplEntry(const BankInstrument& instrument, size_t index, uint8_t* e, 
   e[kFeedback2] = second.record[kFeedbackConnection];
   put_be16(e + kNoteOffset2, int8_t(second.record[kTransposeByte]));
   e[kDetune] = uint8_t(int8_t(std::clamp(second.fine_tune, -128, 127)));
+  e[kVelocityOffset] = uint8_t(int8_t(std::clamp(instrument.velocity_offset, -128, 127)));
   if (second.sounds) e[kWoplFlags] |= second.four_operator ? kFourOperators : kTwoVoices;
   InstrumentRecord held{};
   std::fill_n(held.begin(), 11, 0xFF);

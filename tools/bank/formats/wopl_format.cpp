@@ -159,9 +159,13 @@ void PutSettings(const BankSettings& settings, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 const BankFormat kWoplFormat{
-    "wopl",     "OPL3 Bank Editor bank (WOPL)",
-    ".wopl",    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
-    Recognises, Read,
-    Write,      PutSettings,
-    true,
+    "wopl",
+    "OPL3 Bank Editor bank (WOPL)",
+    ".wopl",
+    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
+    Recognises,
+    Read,
+    Write,
+    PutSettings,
+    kKeepsSecondVoices | kKeepsVelocityOffsets,
 };
