@@ -87,8 +87,13 @@ std::string ReadBankFile(const std::string& path, const BankFormat*& format, Ins
   return "";
 }
 
-std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& instruments,
-                      std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
+std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& given, std::vector<uint8_t>& bytes,
+                      std::vector<std::string>& lost) {
+  // Trailing spaces are padding to every reader: no name is written with
+  // them (an SBI the editor saved may hold some).
+  std::vector<BankInstrument> instruments = given;
+  for (BankInstrument& instrument : instruments)
+    while (!instrument.name.empty() && instrument.name.back() == ' ') instrument.name.pop_back();
   for (size_t i = 0; i < instruments.size(); ++i) {
     if (instruments[i].empty) continue;
     const std::vector<std::string> fields = FieldsBeyondRecord(instruments[i], format.keeps);

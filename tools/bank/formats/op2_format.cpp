@@ -6,8 +6,8 @@
 
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/second_voice.h"
+#include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
-#include "tools/bank/instrument_names.h"
 
 namespace {
 
@@ -125,12 +125,12 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
       const int key = all[i].drum_key;
       if (key < kFirstDrumKey || key > kLastDrumKey) {
         lost.push_back(InstrumentLabel(i, all[i]) + ": a drum for key " + std::to_string(key) +
-                       ", left out: a GENMIDI has drums for keys 35-81 only");
+                       " (a GENMIDI has drums for keys 35-81 only)" + std::string(kLeftOut));
         continue;
       }
       const size_t slot = kMelodic + size_t(key - kFirstDrumKey);
       if (slots[slot] >= 0) {
-        lost.push_back(InstrumentLabel(i, all[i]) + ": a second drum for key " + std::to_string(key) + ", left out");
+        lost.push_back(InstrumentLabel(i, all[i]) + ": a second drum for key " + std::to_string(key) + kLeftOut);
         continue;
       }
       slots[slot] = int(i);
@@ -167,13 +167,16 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
       if (second.sounds) flags |= kDoubleVoice;
     }
     bank_bytes::PutLe16(bytes, kSignatureSize + s * kEntrySize, flags);
-    std::string name = instrument.name.substr(0, kNameSize);
+    const std::string name = CutName(instrument.name, kNameSize);
     NoteNameCut(index, instrument, name, kNameSize, "GENMIDI", lost);
-    // A silent instrument of no name would read as a place never filled
-    // in: it is named for its place, so that it stays.
-    if (name.empty() && std::all_of(e, e + kEntrySize, [&](const uint8_t& b) { return &b == e + 2 || b == 0; }))
-      name = InstrumentStem(int(index));
     bank_bytes::PutName(bytes, kNamesAt + s * kNameSize, kNameSize, false, name);
+    // What is kept of it may be nothing at all, which reads as a place
+    // never filled in.
+    if (name.empty() && std::all_of(e, e + kEntrySize, [&](const uint8_t& b) { return &b == e + 2 || b == 0; })) {
+      e[2] = kNoFineTune;
+      lost.push_back(InstrumentLabel(index, instrument) + ": nothing a GENMIDI keeps, which reads as an unused entry" +
+                     std::string(kLeftOut));
+    }
     NoteRecordLosses(index, instrument, held, "a GENMIDI", lost);
   }
   return "";

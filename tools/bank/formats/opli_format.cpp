@@ -30,8 +30,6 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (version > kNewestVersion) return "version " + std::to_string(version) + ", newer than the newest known (3)";
   BankInstrument instrument;
   ReadWoplEntry(&bytes[kHeaderSize], false, instrument);
-  // A file of one instrument has no place for a blank one.
-  instrument.empty = false;
   instrument.drum = bytes[13] != 0;
   bank.instruments.push_back(instrument);
   if (bytes.size() > kFileSize)
@@ -57,6 +55,9 @@ std::string Write(const std::vector<BankInstrument>& instruments, std::vector<ui
                    "; an OPLI keeps that it is a drum, not its key");
   // The index of one instrument is its file's: lines name it 1.
   WriteWoplEntry(instrument, 0, &bytes[kHeaderSize], lost);
+  // A file of one blank entry would hold no instrument at all.
+  if (bytes[kHeaderSize + kWoplFlags] & kWoplBlank)
+    return "an OPLI of instrument " + std::to_string(used[0] + 1) + " would hold nothing: it has no name and no sound";
   return "";
 }
 

@@ -6,6 +6,7 @@
 
 #include "song/song_layout.h"
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
 #include "tools/common/counted.h"
 
@@ -53,7 +54,7 @@ std::string Write(const std::vector<BankInstrument>& instruments, std::vector<ui
   const BankInstrument& instrument = *used[0];
   bytes.assign(kSbiRecordSize, 0);
   std::copy(kSbiSignature.begin(), kSbiSignature.end(), bytes.begin());
-  const std::string name = instrument.name.substr(0, kSbiNameFieldSize - 1);
+  const std::string name = CutName(instrument.name, kSbiNameFieldSize - 1);
   bank_bytes::PutName(bytes, kSbiNameStart, kSbiNameFieldSize, true, name);
   NoteNameCut(0, instrument, name, kSbiNameFieldSize - 1, "SBI", lost);
   NoteDrumLoss(0, instrument, "SBI", lost);

@@ -15,6 +15,19 @@ std::string Lower(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Readers take trailing spaces as padding: a name cut before one ends
+// without it.
+std::string WithoutTrailingSpaces(std::string name) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+std::string CutName(const std::string& name, size_t room) { return WithoutTrailingSpaces(name.substr(0, room)); }
+
 std::vector<std::string> ShortNames(const std::vector<BankInstrument>& instruments, size_t room) {
   std::vector<std::string> names(instruments.size());
   std::set<std::string> taken;
@@ -26,10 +39,10 @@ std::vector<std::string> ShortNames(const std::vector<BankInstrument>& instrumen
     }
   for (size_t i = 0; i < instruments.size(); ++i) {
     if (instruments[i].empty || instruments[i].name.size() <= room) continue;
-    std::string name = instruments[i].name.substr(0, room);
+    std::string name = WithoutTrailingSpaces(instruments[i].name.substr(0, room));
     for (int n = 1; taken.count(Lower(name)); ++n) {
       const std::string tail = "~" + std::to_string(n);
-      name = instruments[i].name.substr(0, room > tail.size() ? room - tail.size() : 0) + tail;
+      name = WithoutTrailingSpaces(instruments[i].name.substr(0, room > tail.size() ? room - tail.size() : 0)) + tail;
     }
     names[i] = name;
     taken.insert(Lower(name));

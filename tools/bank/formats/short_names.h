@@ -12,3 +12,7 @@
 // another name (in any case) its end becomes ~1, ~2, ... as DOS shortens
 // long file names. Unused entries get an empty name.
 std::vector<std::string> ShortNames(const std::vector<BankInstrument>& instruments, size_t room);
+
+// name cut to room characters, without the spaces the cut leaves at its
+// end (readers take them as padding).
+std::string CutName(const std::string& name, size_t room);

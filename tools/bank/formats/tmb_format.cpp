@@ -59,7 +59,7 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
       const size_t slot = kMelodic + size_t(all[i].drum_key & 0x7F);
       if (slots[slot] >= 0) {
         lost.push_back(InstrumentLabel(i, all[i]) + ": a second drum for key " + std::to_string(all[i].drum_key) +
-                       ", left out");
+                       kLeftOut);
         continue;
       }
       slots[slot] = int(i);
@@ -81,6 +81,10 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     e[11] = s < kMelodic ? r[kTransposeByte] : r[kPercussionNoteByte];
     e[12] = uint8_t(int8_t(std::clamp(all[index].velocity_offset, -128, 127)));
     NoteRecordLosses(index, all[index], s < kMelodic ? melodic_held : drum_held, "a TMB", lost);
+    // Thirteen zeros are how a TMB keeps an unused entry.
+    if (std::all_of(e, e + kEntrySize, [](uint8_t b) { return b == 0; }))
+      lost.push_back(InstrumentLabel(index, all[index]) + ": nothing a TMB keeps, which reads as an unused entry" +
+                     std::string(kLeftOut));
     named += all[index].name.empty() ? 0 : 1;
   }
   // One line for all: a TMB has no names at all.

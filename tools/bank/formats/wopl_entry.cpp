@@ -7,6 +7,7 @@
 #include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/second_voice.h"
+#include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
 
 namespace {
@@ -98,13 +99,27 @@ void WriteWoplEntry(const BankInstrument& instrument, size_t index, uint8_t* e, 
     at[0] = uint8_t(uint16_t(value) >> 8);
     at[1] = uint8_t(value);
   };
-  const std::string name = instrument.name.substr(0, kNameSize);
+  const std::string name = CutName(instrument.name, kNameSize);
   std::copy(name.begin(), name.end(), e);
   if (instrument.empty) {
     e[kWoplFlags] = kWoplBlank;
     return;
   }
   NoteNameCut(index, instrument, name, kNameSize, "WOPL", lost);
+  InstrumentRecord held{};
+  std::fill_n(held.begin(), 11, 0xFF);
+  held[kTransposeByte] = held[kPercussionNoteByte] = 0xFF;
+  NoteRecordLosses(index, instrument, held, "a WOPL", lost);
+  // What is kept of it may be nothing at all, which reads as a blank.
+  BankInstrument kept = instrument;
+  for (size_t b = 0; b < kInstrumentRecordSize; ++b) kept.record[b] &= held[b];
+  kept.beyond_record.clear();
+  if (SilentAndUnnamed(kept)) {
+    e[kWoplFlags] = kWoplBlank;
+    lost.push_back(InstrumentLabel(index, instrument) + ": nothing a WOPL keeps, which reads as a blank entry" +
+                   std::string(kLeftOut));
+    return;
+  }
   const InstrumentRecord& r = instrument.record;
   put_be16(e + kNoteOffset1, int8_t(r[kTransposeByte]));
   e[kPercussionKey] = r[kPercussionNoteByte];
@@ -119,8 +134,4 @@ void WriteWoplEntry(const BankInstrument& instrument, size_t index, uint8_t* e, 
   e[kDetune] = uint8_t(int8_t(std::clamp(second.fine_tune, -128, 127)));
   e[kVelocityOffset] = uint8_t(int8_t(std::clamp(instrument.velocity_offset, -128, 127)));
   if (second.sounds) e[kWoplFlags] |= second.four_operator ? kFourOperators : kTwoVoices;
-  InstrumentRecord held{};
-  std::fill_n(held.begin(), 11, 0xFF);
-  held[kTransposeByte] = held[kPercussionNoteByte] = 0xFF;
-  NoteRecordLosses(index, instrument, held, "a WOPL", lost);
 }

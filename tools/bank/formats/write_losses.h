@@ -8,6 +8,10 @@
 
 #include "tools/bank/bank_instrument.h"
 
+// A writer's line for an instrument it leaves out ends in this: nothing
+// of the instrument's own (its name) can end a line.
+constexpr char kLeftOut[] = ", left out";
+
 // "instrument 3 (piano)": index is 0-based, the label 1-based.
 std::string InstrumentLabel(size_t index, const BankInstrument& instrument);
 
