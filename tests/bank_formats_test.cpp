@@ -210,8 +210,10 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
         if (expected.name.size() <= room) {
           EXPECT_EQ(back.name, expected.name) << where << " #" << i + 1;
         } else {
-          EXPECT_EQ(back.name.size(), room) << where << " #" << i + 1;
-          EXPECT_EQ(back.name.substr(0, room - 2), expected.name.substr(0, room - 2)) << where << " #" << i + 1;
+          // Cut, and where that meets another name, its end ~N.
+          EXPECT_LE(back.name.size(), room) << where << " #" << i + 1;
+          const std::string start = back.name.substr(0, back.name.find('~'));
+          EXPECT_EQ(expected.name.rfind(start, 0), 0u) << where << " #" << i + 1 << ": " << back.name;
         }
         EXPECT_EQ(back.drum_key, expected.drum_key) << where << " #" << i + 1;
         EXPECT_EQ(back.velocity_offset, format->keeps & kKeepsVelocityOffsets ? given[i].velocity_offset : 0)

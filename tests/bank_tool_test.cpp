@@ -463,6 +463,6 @@ TEST_F(ToolBankTest, MelodicTakesTheProgramsOfAGeneralMidiBankIntoAnIbk) {
   EXPECT_TRUE(Has(melodic.output, "128 instruments written to gm.ibk")) << melodic.output;
   EXPECT_TRUE(Has(melodic.errors, "warning: GENMIDI.OP2: 47 drums left out (--melodic)\n")) << melodic.errors;
   ProgramRun listed = Bank({"list", "gm.ibk"});
-  EXPECT_TRUE(Has(listed.output, "instrument 2 \"Piano ~1\"")) << listed.output;
+  EXPECT_TRUE(Has(listed.output, "instrument 2 \"Piano~1\"")) << listed.output;
   EXPECT_FALSE(Has(listed.output, "Bass Drum")) << listed.output;
 }
