@@ -85,7 +85,8 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
       // In the order of the data, not of the sorted names.
       {"std.bnk", 0, a, "zeta", -1, ""},
       {"std.bnk", 1, b, "alpha", -1, ""},
-      {"hmi.bnk", 0, with(b, 13, 50), "snare", -1, ""},
+      // A melodic bank unless --drums says otherwise.
+      {"hmi.bnk", 0, b, "snare", -1, "flag byte 50 (a drum's note, were it an HMI drum bank: --drums)"},
       {"GENMIDI.OP2", 0, with(a, 12, 5), "Piano One", -1, ""},
       {"GENMIDI.OP2", 1, a, "Piano OnA", -1, "second voice (operators 3-4, feedback byte 4, note offset -12)"},
       {"GENMIDI.OP2", 1, a, "Piano OnA", -1, "fine tune 2"},

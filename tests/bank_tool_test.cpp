@@ -466,3 +466,26 @@ TEST_F(ToolBankTest, MelodicTakesTheProgramsOfAGeneralMidiBankIntoAnIbk) {
   EXPECT_TRUE(Has(listed.output, "instrument 2 \"Piano~1\"")) << listed.output;
   EXPECT_FALSE(Has(listed.output, "Bass Drum")) << listed.output;
 }
+
+TEST_F(ToolBankTest, DrumsReadsAnHmiBankAsADrumBank) {
+  WriteBytes("DRUM.BNK", BnkFile({"snare"}, {SampleRecord(2)}, true, {50}));
+  WriteBytes("STD.BNK", BnkFile({"snare"}, {SampleRecord(2)}));
+  ProgramRun melodic = Bank({"list", "DRUM.BNK"});
+  EXPECT_TRUE(Has(melodic.output, "note: version 0.0: an HMI melodic bank (--drums reads a drum bank)"))
+      << melodic.output;
+  EXPECT_TRUE(Has(melodic.output, "\"snare\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 00 00 00")) << melodic.output;
+  ProgramRun drums = Bank({"list", "DRUM.BNK", "--drums"});
+  ASSERT_EQ(drums.exit_code, 0) << drums.errors;
+  for (const char* part : {"DRUM.BNK: HMI drum bank (BNK), 1 instrument", "byte 13: the note a drum sounds",
+                           "\"snare\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 32 00 00", "  drum\n"})
+    EXPECT_TRUE(Has(drums.output, part)) << part << "\n" << drums.output;
+  WriteSong("SMALL.CMF", 1);
+  ProgramRun import = Bank({"import", "SMALL.CMF", "1", "DRUM.BNK", "--drums", "-o", "D.CMF"});
+  ASSERT_EQ(import.exit_code, 0) << import.errors;
+  EXPECT_EQ(ReadFileBytes(Path("D.CMF"))[0x28 + 13], 50) << "the drum's note, in the song's MIDI note";
+  for (const char* file : {"STD.BNK", "SMALL.CMF"}) {
+    ProgramRun refused = Bank({"list", file, "--drums"});
+    EXPECT_EQ(refused.exit_code, 1) << file;
+    EXPECT_TRUE(Has(refused.errors, "--drums reads")) << refused.errors;
+  }
+}

@@ -90,7 +90,7 @@ std::string LoadSongFile(const std::string& path, SongFile& song) {
 }
 
 const char* const kListUsage =
-    "list FILE [--json] [--raw]\n"
+    "list FILE [--json] [--raw] [--drums]\n"
     "  A song's header (instrument count, clock, offsets), or an instrument\n"
     "  file's format and what it keeps in bytes 48-49, and one row per\n"
     "  instrument: its 16 bytes in hex and its fields as the editor's screen\n"
@@ -98,9 +98,11 @@ const char* const kListUsage =
     "  Wave-Dist, the switches, FM, Feedback; Volumen 63 is the loudest,\n"
     "  Attack 15 the fastest), with every field of the file that the 16\n"
     "  bytes cannot hold. --raw shows the register fields as the chip takes\n"
-    "  them instead (level and sustain attenuations, 0 = loudest).\n";
+    "  them instead (level and sustain attenuations, 0 = loudest). --drums\n"
+    "  reads an HMI bank as a drum bank, whose flag bytes are the drums'\n"
+    "  notes (byte 13); without it an HMI bank is a melodic one.\n";
 const char* const kConvertUsage =
-    "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--force]\n"
+    "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--drums] [--force]\n"
     "  The instruments of IN (a song or any instrument file list reads) as\n"
     "  OUT, in the format its extension names or FORMAT (sbi, ibk, bnk,\n"
     "  op2, tmb, wopl, opli). An SBI or an OPLI takes one instrument:\n"
@@ -109,6 +111,7 @@ const char* const kConvertUsage =
     "  OPL3 Bank Editor converts them.\n"
     "  --melodic takes only the 128 melodic programs of a General MIDI bank\n"
     "  (a GENMIDI, a WOPL's first melodic bank), as an IBK holds them.\n"
+    "  --drums reads an HMI bank as a drum bank.\n"
     "  Each field OUT cannot hold is named in a warning. An existing OUT is\n"
     "  replaced only with --force.\n";
 const char* const kExtractUsage =
@@ -121,14 +124,15 @@ const char* const kExportUsage =
     "  The instruments as a 128-entry IBK bank, unused entries zero. An existing\n"
     "  bank is replaced only with --force.\n";
 const char* const kImportUsage =
-    "import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--force]\n"
+    "import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--drums] [--force]\n"
     "  Instrument N (1-based, as the editor shows it) takes bytes 0-13 of an\n"
     "  instrument of FILE (an SBI, a bank of any format list reads, or a song;\n"
     "  INDEX is 1-based, NAME any case), as the editor's write-back does;\n"
     "  every other byte of the song stays. What the song cannot hold, and a\n"
     "  transpose or percussion note that lands in its MIDI numbers, is named\n"
     "  in a warning. -o writes a new song (an existing one only with --force),\n"
-    "  --in-place replaces SONG.cmf.\n";
+    "  --in-place replaces SONG.cmf. --drums reads an HMI bank as a drum\n"
+    "  bank.\n";
 
 }  // namespace
 
@@ -137,7 +141,7 @@ int ListCommand(const Arguments& arguments) {
   Arguments positional;
   std::vector<std::string> given;
   std::string unknown;
-  if (!SplitArguments(arguments, {"--json", "--raw"}, positional, given, unknown))
+  if (!SplitArguments(arguments, {"--json", "--raw", "--drums"}, positional, given, unknown))
     return UsageError("unknown option " + unknown, kListUsage);
   if (positional.size() != 1) return UsageError("one file is listed", kListUsage);
   const std::string& path = positional[0];
@@ -145,7 +149,8 @@ int ListCommand(const Arguments& arguments) {
   const FieldView view = Given(given, "--raw") ? FieldView::kRegisters : FieldView::kEditor;
   const BankFormat* format = nullptr;
   InstrumentBank bank;
-  if (std::string error = ReadBankFile(path, format, bank); !error.empty()) return Failure(error);
+  if (std::string error = ReadBankFile(path, format, bank, Given(given, "--drums")); !error.empty())
+    return Failure(error);
   // Written as it is made: a bank of many instruments is never held as
   // one text.
   std::string output_error;
@@ -230,7 +235,7 @@ int ImportCommand(const Arguments& arguments) {
   if (WantsHelp(arguments, kImportUsage)) return 0;
   Arguments positional;
   std::string out_path;
-  bool in_place = false, force = false;
+  bool in_place = false, force = false, drums = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     if (a == "-o" || a == "--output") {
@@ -238,6 +243,8 @@ int ImportCommand(const Arguments& arguments) {
       out_path = arguments[++i];
     } else if (a == "--in-place") {
       in_place = true;
+    } else if (a == "--drums") {
+      drums = true;
     } else if (a == "--force") {
       force = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -273,7 +280,7 @@ int ImportCommand(const Arguments& arguments) {
   SongFile song;
   if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
   InstrumentChoice choice;
-  if (std::string error = ChooseInstrument(positional[2], choice); !error.empty()) return Failure(error);
+  if (std::string error = ChooseInstrument(positional[2], choice, drums); !error.empty()) return Failure(error);
   if (number > song.instrument_count)
     return Failure(song_path + ": has " + tools::Counted(song.instrument_count, "instrument") + ", no instrument " +
                    std::to_string(number));
@@ -319,7 +326,7 @@ int ConvertCommand(const Arguments& arguments) {
   if (WantsHelp(arguments, kConvertUsage)) return 0;
   Arguments positional;
   std::string to;
-  bool force = false, melodic_only = false;
+  bool force = false, melodic_only = false, drums = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     if (a == "--to") {
@@ -329,6 +336,8 @@ int ConvertCommand(const Arguments& arguments) {
       force = true;
     } else if (a == "--melodic") {
       melodic_only = true;
+    } else if (a == "--drums") {
+      drums = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("unknown option " + a, kConvertUsage);
     } else {
@@ -349,7 +358,7 @@ int ConvertCommand(const Arguments& arguments) {
   if (std::string error = output.Open(out_path, {in_path}, force); !error.empty()) return Failure(error);
   const BankFormat* in_format = nullptr;
   InstrumentBank bank;
-  if (std::string error = ReadBankFile(in_path, in_format, bank); !error.empty()) return Failure(error);
+  if (std::string error = ReadBankFile(in_path, in_format, bank, drums); !error.empty()) return Failure(error);
   // One instrument goes without the bank's settings; a whole bank takes
   // them where the output has a place for them.
   InstrumentBank out_bank = bank;

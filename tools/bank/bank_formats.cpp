@@ -74,10 +74,15 @@ std::string WrittenFormatNames() {
   return names;
 }
 
-std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank) {
+std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank, bool drums) {
   std::vector<uint8_t> bytes;
   if (std::string error = tools::ReadInputFile(path, kMostFileBytes, bytes); !error.empty()) return error;
   format = &BankFormatOfFile(path, bytes);
+  if (drums) {
+    if (format != &kBnkFormat)
+      return path + ": --drums reads HMI's drum banks; this file reads as " + std::string(format->description);
+    format = &kHmiDrumBnkFormat;
+  }
   if (std::string error = format->read(bytes, bank); !error.empty()) {
     // A song's refusal stands as the loader words it; the others say
     // which format the file was read as.

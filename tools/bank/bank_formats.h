@@ -20,9 +20,9 @@ const BankFormat* BankFormatForOutput(const std::string& path);
 // The names of the written formats, "sbi, ibk, bnk, wopl".
 std::string WrittenFormatNames();
 
-// Reads path as the file's format. Returns an empty text or
-// "PATH: reason".
-std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank);
+// Reads path as the file's format (an HMI bank as a drum bank with
+// drums). Returns an empty text or "PATH: reason".
+std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank, bool drums = false);
 
 // Writes instruments as format; the fields it drops (those beyond the
 // record included) go into lost, one line each naming the instrument.

@@ -72,11 +72,11 @@ std::string FindInstrument(const std::vector<BankInstrument>& instruments, const
   return found ? "" : "no instrument called \"" + bank_bytes::PrintableName(selector) + "\"";
 }
 
-std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choice) {
+std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choice, bool drums) {
   std::string selector;
   SplitChoice(argument, choice.path, selector);
   InstrumentBank bank;
-  if (std::string error = ReadBankFile(choice.path, choice.format, bank); !error.empty()) return error;
+  if (std::string error = ReadBankFile(choice.path, choice.format, bank, drums); !error.empty()) return error;
   size_t index = 0;
   if (selector.empty()) {
     const size_t used = Used(bank.instruments, index);

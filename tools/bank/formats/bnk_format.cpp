@@ -88,7 +88,9 @@ struct NameEntry {
   std::string name;
 };
 
-std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
+// HMI keeps its melodic instruments and its drums in banks of their own,
+// alike but for what the flag byte means: a drum's note, in a drum bank.
+std::string ReadAs(const std::vector<uint8_t>& bytes, bool drums, InstrumentBank& bank) {
   if (!Recognises(bytes)) return "no AdLib bank signature (\"ADLIB-\" at byte 2)";
   if (bytes.size() < kHeaderSize)
     return "file of " + std::to_string(bytes.size()) + " bytes is shorter than a BNK header (28 bytes)";
@@ -100,7 +102,10 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (names_end > bytes.size())
     return bank_bytes::Beyond("the list of " + std::to_string(entries) + " names at byte " + std::to_string(names_at),
                               size_t(names_end), bytes.size());
-  if (hmi) bank.remarks.push_back("version 0.0: the HMI sound system's variant (flag byte = a drum's note)");
+  if (drums && !hmi) return "version 1.0, not HMI's variant (0.0), whose drum banks --drums reads";
+  if (hmi)
+    bank.remarks.push_back(drums ? "version 0.0: an HMI drum bank (the flag byte is a drum's note)"
+                                 : "version 0.0: an HMI melodic bank (--drums reads a drum bank)");
 
   std::vector<NameEntry> used;
   for (uint16_t i = 0; i < entries; ++i) {
@@ -134,7 +139,13 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     const uint8_t connection = d[kModulatorAt + kConnection];
     const bool additive = hmi ? connection != 0 : connection == 0;
     r[kFeedbackConnection] = uint8_t(narrowing.Take(d[kModulatorAt + kFeedback], 3) << 1 | (additive ? 1 : 0));
-    if (hmi) r[kPercussionNoteByte] = entry.flag;
+    if (drums) {
+      r[kPercussionNoteByte] = entry.flag;
+      instrument.drum = true;
+    } else if (hmi && entry.flag) {
+      instrument.beyond_record.push_back("flag byte " + std::to_string(entry.flag) +
+                                         " (a drum's note, were it an HMI drum bank: --drums)");
+    }
     if (d[0] != 0)
       instrument.beyond_record.push_back("percussive mode, rhythm voice " + std::to_string(d[1]) +
                                          " (AdLib's rhythm section, not a melodic voice)");
@@ -146,6 +157,9 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
         " (operators' and waveforms) held values wider than the chip's; only their low bits were read");
   return "";
 }
+
+std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) { return ReadAs(bytes, false, bank); }
+std::string ReadDrums(const std::vector<uint8_t>& bytes, InstrumentBank& bank) { return ReadAs(bytes, true, bank); }
 
 std::string Lower(const std::string& text) {
   std::string lower = text;
@@ -214,8 +228,17 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
 
 const BankFormat kBnkFormat{
     "bnk",      "AdLib instrument bank (BNK)",
-    ".bnk",     "nothing (the HMI variant's drum note is read into byte 13, the percussion note)",
+    ".bnk",     "nothing (an HMI drum bank's notes, read with --drums, go into byte 13, the percussion note)",
     Recognises, Read,
+    Write,      nullptr,
+    0,
+};
+
+// Not among the formats a file is known by: --drums asks for it.
+const BankFormat kHmiDrumBnkFormat{
+    "bnk",      "HMI drum bank (BNK)",
+    ".bnk",     "byte 13: the note a drum sounds (the flag byte)",
+    Recognises, ReadDrums,
     Write,      nullptr,
     0,
 };
