@@ -41,8 +41,11 @@ std::vector<std::string> ShortNames(const std::vector<BankInstrument>& instrumen
     if (instruments[i].empty || instruments[i].name.size() <= room) continue;
     std::string name = WithoutTrailingSpaces(instruments[i].name.substr(0, room));
     for (int n = 1; taken.count(Lower(name)); ++n) {
-      const std::string tail = "~" + std::to_string(n);
-      name = WithoutTrailingSpaces(instruments[i].name.substr(0, room > tail.size() ? room - tail.size() : 0)) + tail;
+      const std::string tail = std::to_string(n);
+      const size_t start = room > tail.size() + 1 ? room - tail.size() - 1 : 0;
+      name = CutName(instruments[i].name, start);
+      name.push_back('~');
+      name.append(tail);
     }
     names[i] = name;
     taken.insert(Lower(name));
