@@ -19,6 +19,7 @@
 #include "tools/bank/bank_listing.h"
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/sbi_format.h"
+#include "tools/bank/formats/write_losses.h"
 #include "tools/bank/ibk_bank.h"
 #include "tools/bank/instrument_names.h"
 #include "tools/bank/song_instruments.h"
@@ -193,7 +194,14 @@ void ReadAsBanks(const std::vector<uint8_t>& bytes) {
         if (line.find('\n') != std::string::npos) Broken("a warning of more than one line:", line);
       InstrumentBank again;
       if (!out->read(written, again).empty()) Broken("a writer's file is refused by its reader:", out->name);
-      if (UsedCount(again.instruments) != UsedCount(given))
+      // Every instrument given is there, but for those a warning names as
+      // left out (a drum of a key the format has no place for).
+      size_t left_out = 0;
+      const std::string left_out_end = kLeftOut;
+      for (const std::string& line : lost)
+        left_out += line.size() >= left_out_end.size() &&
+                    line.compare(line.size() - left_out_end.size(), left_out_end.size(), left_out_end) == 0;
+      if (UsedCount(again.instruments) + left_out != UsedCount(given))
         Broken("a written bank holds other instruments:", out->name);
       std::vector<uint8_t> rewritten;
       std::vector<std::string> lost_again;

@@ -191,3 +191,90 @@ FileBytes WoplFile(int version, const std::vector<Record>& records) {
   WoplOperator(records[1], 0, &b[e + 47]);
   return b;
 }
+
+FileBytes OpliFile(const std::vector<Record>& records) {
+  FileBytes b(76, 0);
+  Put(b, 0, std::string("WOPL3-INST\0", 11));
+  Le16(b, 11, 2);
+  const size_t e = 14;
+  Put(b, e, "Lead");
+  Be16(b, e + 32, uint16_t(-7));
+  b[e + 40] = records[0][10];
+  WoplOperator(records[0], 1, &b[e + 42]);
+  WoplOperator(records[0], 0, &b[e + 47]);
+  return b;
+}
+
+FileBytes Sbi4OpFile(const std::vector<Record>& records) {
+  FileBytes b(58, 0);
+  Put(b, 0, "4OP\x1A");
+  Put(b, 4, "Quad");
+  std::copy_n(records[0].begin(), 11, b.begin() + 36);
+  std::copy_n(records[1].begin(), 11, b.begin() + 47);
+  return b;
+}
+
+FileBytes SbBankFile(const std::vector<Record>& records) {
+  FileBytes b(128 * 52, 0);
+  Put(b, 0, "SBI\x1A");
+  Put(b, 4, "Piano");
+  std::copy(records[0].begin(), records[0].end(), b.begin() + 36);
+  Put(b, 52, "2OP\x1A");
+  Put(b, 52 + 4, "Brass");
+  std::copy(records[1].begin(), records[1].end(), b.begin() + 52 + 36);
+  return b;
+}
+
+FileBytes O3BankFile(const std::vector<Record>& records) {
+  FileBytes b(128 * 60, 0);
+  Put(b, 0, "4OP\x1A");
+  Put(b, 4, "Organ");
+  std::copy_n(records[0].begin(), 11, b.begin() + 36);
+  std::copy_n(records[1].begin(), 11, b.begin() + 47);
+  Put(b, 60, "2OP\x1A");
+  Put(b, 60 + 4, "Flute");
+  std::copy_n(records[1].begin(), 11, b.begin() + 60 + 36);
+  return b;
+}
+
+namespace {
+
+// A timbre's voice: the modulator's 20h 40h 60h 80h E0h, C0h, the
+// carrier's five.
+void AilVoice(const Record& r, uint8_t* v) {
+  for (int op = 0; op < 2; ++op) {
+    uint8_t* o = v + 6 * op;
+    o[0] = r[size_t(op)];
+    o[1] = r[size_t(2 + op)];
+    o[2] = r[size_t(4 + op)];
+    o[3] = r[size_t(6 + op)];
+    o[4] = r[size_t(8 + op)];
+  }
+  v[5] = r[10];
+}
+
+}  // namespace
+
+FileBytes AilFile(const std::vector<Record>& records) {
+  const size_t list = 3 * 6 + 2, first = list, second = first + 14, third = second + 25;
+  FileBytes b(third + 14, 0);
+  auto entry = [&](size_t n, uint8_t program, uint8_t bank, size_t at) {
+    b[6 * n] = program;
+    b[6 * n + 1] = bank;
+    Le16(b, 6 * n + 2, uint16_t(at));
+  };
+  entry(0, 0, 0, first);
+  entry(1, 5, 1, second);
+  entry(2, 36, 127, third);
+  b[list - 2] = b[list - 1] = 0xFF;
+  Le16(b, first, 14);
+  b[first + 2] = uint8_t(-12);
+  AilVoice(records[0], &b[first + 3]);
+  Le16(b, second, 25);
+  AilVoice(records[0], &b[second + 3]);
+  AilVoice(records[1], &b[second + 3 + 11]);
+  Le16(b, third, 14);
+  b[third + 2] = 40;
+  AilVoice(records[1], &b[third + 3]);
+  return b;
+}

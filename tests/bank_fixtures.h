@@ -35,3 +35,17 @@ FileBytes TmbFile(const std::vector<Record>& records);
 // slot 0 ("Lead", note offset -7) and a four-operator instrument at slot
 // 1, one percussion bank with records[1] at key 36 ("Kick", key 45).
 FileBytes WoplFile(int version, const std::vector<Record>& records);
+// An OPLI of records[0]: "Lead", note offset -7, percussion key 0.
+FileBytes OpliFile(const std::vector<Record>& records);
+// A four-operator SBI "Quad": records[0]'s bytes 0-10, then records[1]'s.
+FileBytes Sbi4OpFile(const std::vector<Record>& records);
+// An sbiload bank of 128 SBI records: 1 "Piano" from records[0], 2
+// "Brass" (2OP) from records[1], the rest unused.
+FileBytes SbBankFile(const std::vector<Record>& records);
+// An sbiload bank of 128 four-operator records: 1 "Organ" of records[0]
+// and records[1], 2 "Flute" (2OP) of records[1], the rest unused.
+FileBytes O3BankFile(const std::vector<Record>& records);
+// A timbre library: bank 0 program 0 from records[0] (transpose -12),
+// bank 1 program 5 a four-operator timbre of records[0] and records[1],
+// the drum of key 36 from records[1] sounding note 40.
+FileBytes AilFile(const std::vector<Record>& records);

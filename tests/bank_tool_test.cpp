@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 class ToolBankTest : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = MakeTemporaryDirectory(); }
@@ -125,16 +127,39 @@ TEST_F(ToolBankTest, ListDecodesEveryField) {
   f.instruments = {{0xA5, 0x00, 0xA8, 0x00, 0xC3, 0x00, 0x96, 0x00, 0x03, 0x00, 0x0B, 0x00, 42, 60, 0, 0}};
   const auto b = BuildCmf(f);
   WriteFileBytes(Path("ONE.CMF"), std::vector<unsigned char>(b.begin(), b.end()));
-  ProgramRun text = Bank({"list", "ONE.CMF"});
+  // As the editor's screen shows it: Volumen and the envelope sliders
+  // upside down, the carrier first.
+  ProgramRun editor = Bank({"list", "ONE.CMF"});
+  ASSERT_EQ(editor.exit_code, 0) << editor.errors;
+  EXPECT_EQ(
+      editor.output,
+      "ONE.CMF: 1 instrument, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h\n"
+      "instrument 1: A5 00 A8 00 C3 00 96 00 03 00 0B 00 2A 3C 00 00\n"
+      "  Carrier:   Frequenz 0 Volumen 63 Attack 15 Decay 15 Sustain 15 Release 15 Scale 0 Wave-Dist 0 Tremolo off "
+      "Vibrato off Sustain off Keytime off\n"
+      "  Modulator: Frequenz 5 Volumen 23 Attack 3 Decay 12 Sustain 6 Release 9 Scale 2 Wave-Dist 3 Tremolo on "
+      "Vibrato off Sustain on Keytime off\n"
+      "  FM off Feedback 5 midi-instr 42 midi-note 60\n");
+  ProgramRun editor_json = Bank({"list", "ONE.CMF", "--json"});
+  EXPECT_TRUE(
+      Has(editor_json.output,
+          "\"modulator\": {\"Frequenz\": 5, \"Volumen\": 23, \"Attack\": 3, \"Decay\": 12, \"Sustain\": 6, "
+          "\"Release\": 9, \"Scale\": 2, \"Wave-Dist\": 3, \"switches\": {\"Tremolo\": true, \"Vibrato\": false, "
+          "\"Sustain\": true, \"Keytime\": false}}, \"FM\": false, \"Feedback\": 5, \"midi-instr\": 42, "
+          "\"midi-note\": 60}"))
+      << editor_json.output;
+
+  // --raw: the register fields as the chip takes them.
+  ProgramRun text = Bank({"list", "ONE.CMF", "--raw"});
   ASSERT_EQ(text.exit_code, 0) << text.errors;
   for (const char* part :
-       {"1 instruments, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h",
+       {"1 instrument, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h",
         "instrument 1: A5 00 A8 00 C3 00 96 00 03 00 0B 00 2A 3C 00 00",
         "modulator: multiplier 5 level 40 attack 12 decay 3 sustain 9 release 6 scaling 2 waveform 3 tremolo on "
         "vibrato off sustaining on keytime off",
         "feedback 5 connection additive midi-instr 42 midi-note 60"})
     EXPECT_NE(text.output.find(part), std::string::npos) << part << "\n" << text.output;
-  ProgramRun json = Bank({"list", "ONE.CMF", "--json"});
+  ProgramRun json = Bank({"list", "ONE.CMF", "--json", "--raw"});
   ASSERT_EQ(json.exit_code, 0) << json.errors;
   for (const char* part :
        {"\"instrument_count\": 1", "\"music_offset\": 56",
@@ -267,12 +292,6 @@ TEST_F(ToolBankTest, EverySubCommandHasHelp) {
 
 }  // namespace
 
-namespace {
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-}  // namespace
-
 TEST_F(ToolBankTest, ListShowsABankWithItsFormatItsBytes48To49AndWhatTheRecordCannotHold) {
   WriteBytes("GENMIDI.OP2", Op2File({SampleRecord(1), SampleRecord(2)}));
   ProgramRun text = Bank({"list", "GENMIDI.OP2"});
@@ -281,15 +300,16 @@ TEST_F(ToolBankTest, ListShowsABankWithItsFormatItsBytes48To49AndWhatTheRecordCa
                            "bytes 48-49 (record bytes 12-13, a song's midi-instr and midi-note): byte 12: the first "
                            "voice's note offset",
                            "instrument 1 \"Piano One\": 91 64 45 88 F1 22 26 A7 01 02 03 00 05 00 00 00",
-                           "  beyond the record: second voice (16 bytes, note offset -12)",
+                           "  beyond the record: second voice (operators 3-4, feedback byte 4, note offset -12)",
                            "instrument 129 \"Bass Drum\":", "  drum for key 35"})
     EXPECT_TRUE(Has(text.output, part)) << part << "\n" << text.output.substr(0, 2000);
   ProgramRun json = Bank({"list", "GENMIDI.OP2", "--json"});
   ASSERT_EQ(json.exit_code, 0) << json.errors;
-  for (const char* part : {"\"format\": \"op2\"",
-                           "\"number\": 129, \"name\": \"Bass Drum\", \"empty\": false, "
-                           "\"drum\": true, \"drum_key\": 35",
-                           "\"beyond_record\": [\"second voice (16 bytes, note offset -12)\", \"fine tune 2"})
+  for (const char* part :
+       {"\"format\": \"op2\"",
+        "\"number\": 129, \"name\": \"Bass Drum\", \"empty\": false, "
+        "\"drum\": true, \"drum_key\": 35",
+        "\"beyond_record\": [\"second voice (operators 3-4, feedback byte 4, note offset -12)\", \"fine tune 2"})
     EXPECT_TRUE(Has(json.output, part)) << part;
 
   WriteBytes("bank.ibk", IbkFile({"piano"}, {SampleRecord(1)}));
@@ -302,20 +322,31 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
   WriteBytes("GENMIDI.OP2", Op2File({SampleRecord(1), SampleRecord(2)}));
   ProgramRun wopl = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
   ASSERT_EQ(wopl.exit_code, 0) << wopl.errors;
-  EXPECT_TRUE(Has(wopl.output, "175 instruments written to gm.wopl (OPL3 Bank Editor bank (WOPL))")) << wopl.output;
-  EXPECT_TRUE(Has(wopl.errors, "warning: gm.wopl: instrument 2 (Piano OnA): second voice")) << wopl.errors;
+  EXPECT_TRUE(Has(wopl.output, "3 instruments written to gm.wopl (OPL3 Bank Editor bank (WOPL))")) << wopl.output;
+  EXPECT_EQ(wopl.errors, "") << "a WOPL keeps all of a GENMIDI";
+  // As OPL3 Bank Editor imports a GENMIDI: note offsets an octave up, DMX's
+  // volume model, a double voice as a pseudo four-operator instrument.
   ProgramRun listed = Bank({"list", "gm.wopl"});
-  EXPECT_TRUE(Has(listed.output, "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 3C 00 00")) << listed.output;
-  EXPECT_TRUE(Has(listed.output, "drum for key 35")) << listed.output;
+  for (const char* part :
+       {"note: volume model 2 (DMX)", "\"Piano One\": 91 64 45 88 F1 22 26 A7 01 02 03 00 11 00 00 00",
+        "  beyond the record: second voice (operators 3-4, feedback byte 4, note offset 0)",
+        "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 0C 3C 00 00", "drum for key 35"})
+    EXPECT_TRUE(Has(listed.output, part)) << part << "\n" << listed.output;
+  const auto wopl_bytes = ReadFileBytes(Path("gm.wopl"));
+  EXPECT_EQ(wopl_bytes[19 + 2 * 34 + 66 + 39], 0x02) << "instrument 2 is a pseudo four-operator one";
+  ProgramRun back = Bank({"convert", "gm.wopl", "back.op2"});
+  ASSERT_EQ(back.exit_code, 0) << back.errors;
+  EXPECT_EQ(back.errors, "");
+  EXPECT_EQ(ReadFileBytes(Path("back.op2")), ReadFileBytes(Path("GENMIDI.OP2"))) << "and back, byte for byte";
 
   ProgramRun bnk = Bank({"convert", "gm.wopl", "gm.dat", "--to", "bnk"});
   ASSERT_EQ(bnk.exit_code, 0) << bnk.errors;
   EXPECT_TRUE(Has(bnk.errors,
-                  "instrument 1 (Piano One): record byte 12 = 05h, byte 12 (transpose, a song's MIDI "
+                  "instrument 1 (Piano One): record byte 12 = 11h, byte 12 (transpose, a song's MIDI "
                   "instrument), has no place in a BNK"))
       << bnk.errors;
   EXPECT_TRUE(Has(bnk.errors, "name cut to 8 characters (BNK holds no more): \"Bass Dru\"")) << bnk.errors;
-  EXPECT_TRUE(Has(Bank({"list", "gm.dat"}).output, "AdLib instrument bank (BNK), 175 instruments"));
+  EXPECT_TRUE(Has(Bank({"list", "gm.dat"}).output, "AdLib instrument bank (BNK), 3 instruments"));
 
   ProgramRun one = Bank({"convert", "GENMIDI.OP2:bass drum", "drum.sbi"});
   ASSERT_EQ(one.exit_code, 0) << one.errors;
@@ -325,12 +356,12 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
 
   ProgramRun many = Bank({"convert", "GENMIDI.OP2", "all.sbi"});
   EXPECT_EQ(many.exit_code, 1);
-  EXPECT_TRUE(Has(many.errors, "all.sbi: an SBI file holds one instrument, not 175")) << many.errors;
+  EXPECT_TRUE(Has(many.errors, "all.sbi: an SBI file holds one instrument, not 3")) << many.errors;
   ProgramRun again = Bank({"convert", "GENMIDI.OP2", "gm.wopl"});
   EXPECT_EQ(again.exit_code, 1) << "an existing output only with --force";
   ProgramRun unknown = Bank({"convert", "GENMIDI.OP2", "gm.xyz"});
   EXPECT_EQ(unknown.exit_code, 2);
-  EXPECT_TRUE(Has(unknown.errors, "written: sbi, ibk, bnk, wopl")) << unknown.errors;
+  EXPECT_TRUE(Has(unknown.errors, "written: sbi, ibk, bnk, op2, tmb, wopl")) << unknown.errors;
   EXPECT_FALSE(fs::exists(Path("all.sbi")));
 }
 
@@ -404,5 +435,97 @@ TEST_F(ToolBankTest, DamagedBanksAreRefusedNamingTheFile) {
     ProgramRun import = Bank({"import", "SMALL.CMF", "1", std::string(file) + ":1", "--in-place"});
     EXPECT_EQ(import.exit_code, 1) << file;
     EXPECT_TRUE(Has(import.errors, says)) << import.errors;
+  }
+}
+
+TEST_F(ToolBankTest, AFileOfNoFormatReadIsRefusedSayingWhatItLooksLike) {
+  CmfFixture promising;
+  promising.instrument_count_word = 3072;
+  promising.instruments = {NumberedInstrument(0)};
+  const auto promise = BuildCmf(promising);
+  WriteBytes("PROMISE.CMF", FileBytes(promise.begin(), promise.end()));
+  WriteBytes("DOOM.WAD", {'I', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0});
+  WriteBytes("song.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0, 96});
+  WriteBytes("notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'});
+  WriteBytes("noise.dat", {0x00, 0x01, 0xFE, 0x80});
+  struct Refusal {
+    const char* file;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {"PROMISE.CMF",
+       "PROMISE.CMF: header word 24h (the instrument count) says 3072 instruments, more than the driver takes (128)"},
+      {"DOOM.WAD",
+       "DOOM.WAD: not a bank Klangformer reads (looks like a Doom WAD: its GENMIDI lump is a DMX OP2 bank)"},
+      {"song.mid", "song.mid: not a bank Klangformer reads (looks like a MIDI song)"},
+      {"notes.txt", "notes.txt: not a bank Klangformer reads (looks like text)"},
+      {"noise.dat", "noise.dat: not a bank Klangformer reads (no signature it knows"},
+  };
+  for (const Refusal& r : refusals) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list", r.file}, {"convert", r.file, "out.wopl"}}) {
+      ProgramRun run = Bank(command);
+      EXPECT_EQ(run.exit_code, 1) << r.file;
+      EXPECT_TRUE(Has(run.errors, r.says)) << command[0] << " " << r.file << ": " << run.errors;
+      EXPECT_FALSE(Has(run.errors, "(read as")) << run.errors;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Path("out.wopl")));
+  // A song is known by its signature whatever its name.
+  WriteSong("song.ibk", 1);
+  ProgramRun song = Bank({"list", "song.ibk"});
+  EXPECT_EQ(song.exit_code, 0) << song.errors;
+  EXPECT_TRUE(Has(song.output, "song.ibk: 1 instrument, clock 96")) << song.output;
+}
+
+TEST_F(ToolBankTest, OneInstrumentIsCountedInTheSingular) {
+  WriteSong("ONE.CMF", 1);
+  ProgramRun extract = Bank({"extract", "ONE.CMF", "out"});
+  EXPECT_EQ(extract.output, "ONE.CMF: 1 instrument written to out\n");
+  ProgramRun exported = Bank({"export", "ONE.CMF", "one.ibk"});
+  EXPECT_EQ(exported.output, "ONE.CMF: 1 instrument written to one.ibk\n");
+  ProgramRun converted = Bank({"convert", "one.ibk", "one.sbi"});
+  EXPECT_EQ(converted.output, "one.ibk: 1 instrument written to one.sbi (Sound Blaster instrument (SBI))\n");
+  EXPECT_TRUE(Has(Bank({"list", "one.ibk"}).output, "128 instruments (127 unused entries not shown)"));
+  WriteSong("TWO.CMF", 2);
+  EXPECT_EQ(Bank({"extract", "TWO.CMF", "two"}).output, "TWO.CMF: 2 instruments written to two\n");
+}
+
+TEST_F(ToolBankTest, MelodicTakesTheProgramsOfAGeneralMidiBankIntoAnIbk) {
+  FileBytes full = Op2File({SampleRecord(1), SampleRecord(2)});
+  for (size_t i = 0; i < 175; ++i) full[8 + 36 * i + 4] |= 0x01;  // every entry filled in
+  WriteBytes("GENMIDI.OP2", full);
+  ProgramRun whole = Bank({"convert", "GENMIDI.OP2", "all.ibk"});
+  EXPECT_EQ(whole.exit_code, 1);
+  EXPECT_TRUE(Has(whole.errors, "an IBK bank holds 128 instruments, not 175 (--melodic takes")) << whole.errors;
+  ProgramRun melodic = Bank({"convert", "GENMIDI.OP2", "gm.ibk", "--melodic"});
+  ASSERT_EQ(melodic.exit_code, 0) << melodic.errors;
+  EXPECT_TRUE(Has(melodic.output, "128 instruments written to gm.ibk")) << melodic.output;
+  EXPECT_TRUE(Has(melodic.errors, "warning: GENMIDI.OP2: 47 drums left out (--melodic)\n")) << melodic.errors;
+  ProgramRun listed = Bank({"list", "gm.ibk"});
+  EXPECT_TRUE(Has(listed.output, "instrument 2 \"Piano~1\"")) << listed.output;
+  EXPECT_FALSE(Has(listed.output, "Bass Drum")) << listed.output;
+}
+
+TEST_F(ToolBankTest, DrumsReadsAnHmiBankAsADrumBank) {
+  WriteBytes("DRUM.BNK", BnkFile({"snare"}, {SampleRecord(2)}, true, {50}));
+  WriteBytes("STD.BNK", BnkFile({"snare"}, {SampleRecord(2)}));
+  ProgramRun melodic = Bank({"list", "DRUM.BNK"});
+  EXPECT_TRUE(Has(melodic.output, "note: version 0.0: an HMI melodic bank (--drums reads a drum bank)"))
+      << melodic.output;
+  EXPECT_TRUE(Has(melodic.output, "\"snare\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 00 00 00")) << melodic.output;
+  ProgramRun drums = Bank({"list", "DRUM.BNK", "--drums"});
+  ASSERT_EQ(drums.exit_code, 0) << drums.errors;
+  for (const char* part : {"DRUM.BNK: HMI drum bank (BNK), 1 instrument", "byte 13: the note a drum sounds",
+                           "\"snare\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 00 32 00 00", "  drum\n"})
+    EXPECT_TRUE(Has(drums.output, part)) << part << "\n" << drums.output;
+  WriteSong("SMALL.CMF", 1);
+  ProgramRun import = Bank({"import", "SMALL.CMF", "1", "DRUM.BNK", "--drums", "-o", "D.CMF"});
+  ASSERT_EQ(import.exit_code, 0) << import.errors;
+  EXPECT_EQ(ReadFileBytes(Path("D.CMF"))[0x28 + 13], 50) << "the drum's note, in the song's MIDI note";
+  for (const char* file : {"STD.BNK", "SMALL.CMF"}) {
+    ProgramRun refused = Bank({"list", file, "--drums"});
+    EXPECT_EQ(refused.exit_code, 1) << file;
+    EXPECT_TRUE(Has(refused.errors, "--drums reads")) << refused.errors;
   }
 }

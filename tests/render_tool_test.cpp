@@ -145,7 +145,7 @@ TEST_F(ToolRenderTest, WithTakesAnInstrumentOfABankAsItTakesTheSameSoundFromAnSb
   EXPECT_EQ(ReadFileBytes(directory_ + "/bank.log"), ReadFileBytes(directory_ + "/sbi.log"));
   ProgramRun unnamed = Render({"SONG.CMF", "c.wav", "--with", "2=GENMIDI.OP2"});
   EXPECT_EQ(unnamed.exit_code, 1);
-  EXPECT_NE(unnamed.errors.find("GENMIDI.OP2: holds 175 instruments: name one as FILE:INDEX or FILE:NAME"),
+  EXPECT_NE(unnamed.errors.find("GENMIDI.OP2: holds 3 instruments: name one as FILE:INDEX or FILE:NAME"),
             std::string::npos)
       << unnamed.errors;
 }

@@ -64,7 +64,7 @@ TEST_F(ToolMessagesTest, AListingNamesALongPathWhole) {
   ProgramRun run = Bank({"list", path});
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(run.output.substr(0, run.output.find('\n')),
-            path + ": 1 instruments, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h");
+            path + ": 1 instrument, clock 96 ticks per second, instruments at offset 0028h, music at offset 0038h");
 }
 
 TEST_F(ToolMessagesTest, ASongCutBeforeItsEndIsWarnedAboutByRenderListAndExport) {
@@ -158,7 +158,7 @@ TEST_F(ToolMessagesTest, MessagesSayWhatHappened) {
       {"one instrument given twice", true, {"SONG.CMF", "o.wav", "--with", "1=GOOD.sbi", "--with", "1=OTHER.sbi"}, 0,
        "warning: --with 1=OTHER.sbi replaces --with 1=GOOD.sbi"},
       {"a song the driver could not play", false, {"list", "FF.CMF"}, 1,
-       "FF.CMF: 65535 instruments, more than the driver takes (128); refused by the tools' rule for songs"},
+       "FF.CMF: header word 24h (the instrument count) says 65535 instruments, more than the driver takes (128); refused by the tools' rule for songs"},
       {"a file larger than the tools read", false, {"list", "ZEROS.BIN"}, 1,
        "ZEROS.BIN: 50000000 bytes, more than the 16777216 bytes this tool reads"},
   };

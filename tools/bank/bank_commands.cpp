@@ -12,13 +12,17 @@
 #include "song/song_layout.h"
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/bank_listing.h"
+#include "tools/bank/bank_settings_lines.h"
+#include "tools/bank/format_conventions.h"
 #include "tools/bank/formats/cmf_format.h"
+#include "tools/bank/formats/ibk_format.h"
 #include "tools/bank/formats/sbi_format.h"
 #include "tools/bank/ibk_bank.h"
 #include "tools/bank/instrument_choice.h"
 #include "tools/bank/instrument_names.h"
 #include "tools/bank/song_instruments.h"
 #include "tools/bank/song_listing.h"
+#include "tools/common/counted.h"
 #include "tools/common/input_file.h"
 #include "tools/common/music_end.h"
 #include "tools/common/numbers.h"
@@ -90,23 +94,33 @@ bool Given(const std::vector<std::string>& given, const char* flag) {
 std::string LoadSongFile(const std::string& path, SongFile& song) {
   std::vector<uint8_t> bytes;
   if (std::string error = tools::ReadInputFile(path, kMostSongBytes, bytes); !error.empty()) return error;
-  if (std::string error = ReadSongFile(std::move(bytes), song); !error.empty()) return path + ": " + error;
+  if (std::string error = ReadSongForTools(std::move(bytes), song); !error.empty()) return path + ": " + error;
   return "";
 }
 
 const char* const kListUsage =
-    "list FILE [--json]\n"
+    "list FILE [--json] [--raw] [--drums]\n"
     "  A song's header (instrument count, clock, offsets), or an instrument\n"
-    "  file's format (SBI, IBK, BNK, OP2, TMB, WOPL) and what it keeps in\n"
-    "  bytes 48-49, and one row per instrument: its 16 bytes in hex and its\n"
-    "  fields decoded (the values as the chip takes them: level and sustain\n"
-    "  are attenuations, 0 = loudest), with every field of the file that the\n"
-    "  16 bytes cannot hold.\n";
+    "  file's format and what it keeps in bytes 48-49, and one row per\n"
+    "  instrument: its 16 bytes in hex and its fields as the editor's screen\n"
+    "  shows them (Frequenz, Volumen, Attack, Decay, Sustain, Release, Scale,\n"
+    "  Wave-Dist, the switches, FM, Feedback; Volumen 63 is the loudest,\n"
+    "  Attack 15 the fastest), with every field of the file that the 16\n"
+    "  bytes cannot hold. --raw shows the register fields as the chip takes\n"
+    "  them instead (level and sustain attenuations, 0 = loudest). --drums\n"
+    "  reads an HMI bank as a drum bank, whose flag bytes are the drums'\n"
+    "  notes (byte 13); without it an HMI bank is a melodic one.\n";
 const char* const kConvertUsage =
-    "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--force]\n"
+    "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--drums] [--force]\n"
     "  The instruments of IN (a song or any instrument file list reads) as\n"
     "  OUT, in the format its extension names or FORMAT (sbi, ibk, bnk,\n"
-    "  wopl). An SBI takes one instrument: IN:INDEX (1-based) or IN:NAME.\n"
+    "  op2, tmb, wopl, opli). An SBI or an OPLI takes one instrument:\n"
+    "  IN:INDEX (1-based) or IN:NAME. Between OP2 and WOPL note offsets move\n"
+    "  an octave and a double voice becomes a pseudo four-operator one, as\n"
+    "  OPL3 Bank Editor converts them.\n"
+    "  --melodic takes only the 128 melodic programs of a General MIDI bank\n"
+    "  (a GENMIDI, a WOPL's first melodic bank), as an IBK holds them.\n"
+    "  --drums reads an HMI bank as a drum bank.\n"
     "  Each field OUT cannot hold is named in a warning. An existing OUT is\n"
     "  replaced only with --force.\n";
 const char* const kExtractUsage =
@@ -119,14 +133,15 @@ const char* const kExportUsage =
     "  The instruments as a 128-entry IBK bank, unused entries zero. An existing\n"
     "  bank is replaced only with --force.\n";
 const char* const kImportUsage =
-    "import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--force]\n"
+    "import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--drums] [--force]\n"
     "  Instrument N (1-based, as the editor shows it) takes bytes 0-13 of an\n"
     "  instrument of FILE (an SBI, a bank of any format list reads, or a song;\n"
     "  INDEX is 1-based, NAME any case), as the editor's write-back does;\n"
     "  every other byte of the song stays. What the song cannot hold, and a\n"
     "  transpose or percussion note that lands in its MIDI numbers, is named\n"
     "  in a warning. -o writes a new song (an existing one only with --force),\n"
-    "  --in-place replaces SONG.cmf.\n";
+    "  --in-place replaces SONG.cmf. --drums reads an HMI bank as a drum\n"
+    "  bank.\n";
 
 }  // namespace
 
@@ -135,29 +150,38 @@ int ListCommand(const Arguments& arguments) {
   Arguments positional;
   std::vector<std::string> given;
   std::string unknown;
-  if (!SplitArguments(arguments, {"--json"}, positional, given, unknown))
+  if (!SplitArguments(arguments, {"--json", "--raw", "--drums"}, positional, given, unknown))
     return UsageError("unknown option " + unknown, kListUsage);
   if (positional.size() != 1) return UsageError("one file is listed", kListUsage);
   const std::string& path = positional[0];
   const bool json = Given(given, "--json");
+  const FieldView view = Given(given, "--raw") ? FieldView::kRegisters : FieldView::kEditor;
   const BankFormat* format = nullptr;
   InstrumentBank bank;
   // A file read as a song and refused breaks a rule of the tools, which
   // are stricter than the editor's loader: the editor may open it all the
   // same.
   const char* const kSongRule = "; refused by the tools' rule for songs (the editor may still open it)";
-  if (std::string error = ReadBankFile(path, format, bank); !error.empty())
+  if (std::string error = ReadBankFile(path, format, bank, Given(given, "--drums")); !error.empty())
     return Failure(error + (format == &kCmfFormat ? kSongRule : ""));
-  std::string text;
+  // Written as it is made: a bank of many instruments is never held as
+  // one text. The text listing names the file as the terminal may show it.
+  std::string output_error;
+  const ListingSink to_standard_output = [&output_error](const std::string& piece) {
+    output_error = tools::WriteStandardOutputPart(piece);
+    return output_error.empty();
+  };
+  const std::string shown = json ? path : tools::TerminalText(path);
   if (format == &kCmfFormat) {
     SongFile song;
     if (std::string error = LoadSongFile(path, song); !error.empty()) return Failure(error + kSongRule);
     if (std::string warning = tools::MusicEndWarning(song); !warning.empty()) Warn(path + ": " + warning);
-    text = json ? ListingJson(path, song) : ListingText(tools::TerminalText(path), song);
+    ListSong(shown, song, json, view, to_standard_output);
   } else {
-    text = json ? BankListingJson(path, *format, bank) : BankListingText(tools::TerminalText(path), *format, bank);
+    ListBank(shown, *format, bank, json, view, to_standard_output);
   }
-  if (std::string error = tools::WriteStandardOutput(text); !error.empty()) return Failure(error);
+  if (output_error.empty()) output_error = tools::WriteStandardOutput("");
+  if (!output_error.empty()) return Failure(output_error);
   return 0;
 }
 
@@ -206,7 +230,7 @@ int ExtractCommand(const Arguments& arguments) {
     if (std::string error = output->Complete(); !error.empty()) return fail(error);
   for (auto& output : outputs)
     if (std::string error = output->Commit(); !error.empty()) return Failure(error);
-  Say(song_path + ": " + std::to_string(song.instrument_count) + " instruments written to " + folder);
+  Say(song_path + ": " + tools::Counted(song.instrument_count, "instrument") + " written to " + folder);
   return 0;
 }
 
@@ -226,7 +250,7 @@ int ExportCommand(const Arguments& arguments) {
   if (std::string warning = tools::MusicEndWarning(song); !warning.empty()) Warn(positional[0] + ": " + warning);
   output.Write(MakeIbkBank(song));
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
-  Say(positional[0] + ": " + std::to_string(song.instrument_count) + " instruments written to " + positional[1]);
+  Say(positional[0] + ": " + tools::Counted(song.instrument_count, "instrument") + " written to " + positional[1]);
   return 0;
 }
 
@@ -234,7 +258,7 @@ int ImportCommand(const Arguments& arguments) {
   if (WantsHelp(arguments, kImportUsage)) return 0;
   Arguments positional;
   std::string out_path;
-  bool in_place = false, force = false;
+  bool in_place = false, force = false, drums = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     if (a == "-o" || a == "--output") {
@@ -243,6 +267,8 @@ int ImportCommand(const Arguments& arguments) {
       if (out_path.empty()) return UsageError(a + ": the output file name is empty", kImportUsage);
     } else if (a == "--in-place") {
       in_place = true;
+    } else if (a == "--drums") {
+      drums = true;
     } else if (a == "--force") {
       force = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -278,9 +304,9 @@ int ImportCommand(const Arguments& arguments) {
   SongFile song;
   if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
   InstrumentChoice choice;
-  if (std::string error = ChooseInstrument(positional[2], choice); !error.empty()) return Failure(error);
+  if (std::string error = ChooseInstrument(positional[2], choice, drums); !error.empty()) return Failure(error);
   if (number > song.instrument_count)
-    return Failure(song_path + ": has " + std::to_string(song.instrument_count) + " instruments, no instrument " +
+    return Failure(song_path + ": has " + tools::Counted(song.instrument_count, "instrument") + ", no instrument " +
                    std::to_string(number));
   TakeInstrumentRecord(song, int(number - 1), choice.instrument.record);
   output.Write(song.bytes);
@@ -290,11 +316,40 @@ int ImportCommand(const Arguments& arguments) {
   return 0;
 }
 
+namespace {
+
+// The first 128 melodic instruments (a General MIDI bank's programs, in
+// their places), with the settings of the first melodic bank only.
+// Returns what was left out, one line each.
+std::vector<std::string> KeepMelodicPrograms(InstrumentBank& bank) {
+  std::vector<BankInstrument> melodic;
+  size_t drums = 0, beyond = 0;
+  for (const BankInstrument& instrument : bank.instruments) {
+    if (instrument.drum) {
+      drums += instrument.empty ? 0 : 1;
+    } else if (melodic.size() < size_t(kIbkEntries)) {
+      melodic.push_back(instrument);
+    } else {
+      beyond += instrument.empty ? 0 : 1;
+    }
+  }
+  bank.instruments = std::move(melodic);
+  bank.settings.percussion_banks.clear();
+  if (bank.settings.melodic_banks.size() > 1) bank.settings.melodic_banks.resize(1);
+  std::vector<std::string> left_out;
+  if (drums) left_out.push_back(tools::Counted(drums, "drum") + " left out (--melodic)");
+  if (beyond)
+    left_out.push_back(tools::Counted(beyond, "melodic instrument") + " past program 128 left out (--melodic)");
+  return left_out;
+}
+
+}  // namespace
+
 int ConvertCommand(const Arguments& arguments) {
   if (WantsHelp(arguments, kConvertUsage)) return 0;
   Arguments positional;
   std::string to;
-  bool force = false;
+  bool force = false, melodic_only = false, drums = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     if (a == "--to") {
@@ -302,6 +357,10 @@ int ConvertCommand(const Arguments& arguments) {
       to = arguments[++i];
     } else if (a == "--force") {
       force = true;
+    } else if (a == "--melodic") {
+      melodic_only = true;
+    } else if (a == "--drums") {
+      drums = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("unknown option " + a, kConvertUsage);
     } else {
@@ -323,26 +382,36 @@ int ConvertCommand(const Arguments& arguments) {
   if (std::string error = output.Open(out_path, {in_path}, force); !error.empty()) return Failure(error);
   const BankFormat* in_format = nullptr;
   InstrumentBank bank;
-  if (std::string error = ReadBankFile(in_path, in_format, bank); !error.empty()) return Failure(error);
-  std::vector<BankInstrument> instruments = bank.instruments;
+  if (std::string error = ReadBankFile(in_path, in_format, bank, drums); !error.empty()) return Failure(error);
+  // One instrument goes without the bank's settings; a whole bank takes
+  // them where the output has a place for them.
+  InstrumentBank out_bank = bank;
+  std::vector<std::string> left_behind = bank.notes;
   if (!selector.empty()) {
     size_t index = 0;
     if (std::string error = FindInstrument(bank.instruments, selector, index); !error.empty())
       return Failure(in_path + ": " + error);
-    instruments = {bank.instruments[index]};
+    out_bank.instruments = {bank.instruments[index]};
+    out_bank.settings = {};
+    for (const std::string& line : BankSettingLines(bank.settings)) left_behind.push_back(line);
+  } else if (melodic_only) {
+    for (const std::string& line : KeepMelodicPrograms(out_bank)) left_behind.push_back(line);
   }
+  const std::vector<BankInstrument>& instruments = out_bank.instruments;
   std::vector<uint8_t> bytes;
   std::vector<std::string> lost;
-  if (std::string error = WriteBank(*out_format, instruments, bytes, lost); !error.empty())
+  ApplyFormatConventions(*in_format, *out_format, out_bank, lost);
+  if (std::string error = WriteBank(*out_format, out_bank, bytes, lost); !error.empty())
     return Failure(out_path + ": " + error);
-  // What the reader noticed about the file as a whole stays behind.
-  for (const std::string& note : bank.notes) Warn(in_path + ": " + note + " (not carried into " + out_path + ")");
+  for (const std::string& note : left_behind)
+    Warn(in_path + ": " + note +
+         (note.find("(--melodic)") == std::string::npos ? " (not carried into " + out_path + ")" : ""));
   output.Write(bytes);
   if (std::string error = output.Commit(); !error.empty()) return Failure(error);
   for (const std::string& line : lost) Warn(out_path + ": " + line);
   size_t used = 0;
   for (const BankInstrument& instrument : instruments) used += instrument.empty ? 0 : 1;
-  Say(in_path + ": " + std::to_string(used) + " instruments written to " + out_path + " (" + out_format->description +
+  Say(in_path + ": " + tools::Counted(used, "instrument") + " written to " + out_path + " (" + out_format->description +
       ")");
   return 0;
 }

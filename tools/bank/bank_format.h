@@ -28,4 +28,14 @@ struct BankFormat {
   // Returns an empty text or why the instruments cannot be written.
   std::string (*write)(const std::vector<BankInstrument>& instruments, std::vector<uint8_t>& bytes,
                        std::vector<std::string>& lost);
+  // nullptr for a format with no place for a bank's settings; else puts
+  // them into bytes that write made.
+  void (*put_settings)(const BankSettings& settings, std::vector<uint8_t>& bytes);
+  // Which fields beside the record write keeps (kKeeps...): the others,
+  // where an instrument has them, are named as lost.
+  unsigned keeps;
 };
+
+// A second voice (write names what of it it cannot keep).
+constexpr unsigned kKeepsSecondVoices = 1;
+constexpr unsigned kKeepsVelocityOffsets = 2;

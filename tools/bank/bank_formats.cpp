@@ -4,15 +4,21 @@
 
 #include <cctype>
 
+#include "tools/bank/bank_settings_lines.h"
+#include "tools/bank/formats/ail_format.h"
 #include "tools/bank/formats/bnk_format.h"
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/ibk_format.h"
 #include "tools/bank/formats/op2_format.h"
+#include "tools/bank/formats/opli_format.h"
+#include "tools/bank/formats/sb_bank_format.h"
+#include "tools/bank/formats/sbi4op_format.h"
 #include "tools/bank/formats/sbi_format.h"
+#include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/tmb_format.h"
+#include "tools/bank/formats/unread_format.h"
 #include "tools/bank/formats/wopl_format.h"
 #include "tools/bank/formats/write_losses.h"
-#include "tools/bank/instrument_names.h"
 #include "tools/common/input_file.h"
 
 namespace {
@@ -32,8 +38,10 @@ bool HasExtension(const std::string& path, const char* extension) {
 }  // namespace
 
 const std::vector<const BankFormat*>& AllBankFormats() {
-  static const std::vector<const BankFormat*> kFormats{&kSbiFormat, &kIbkFormat,  &kBnkFormat, &kOp2Format,
-                                                       &kTmbFormat, &kWoplFormat, &kCmfFormat};
+  // The banks of sbiload start as an SBI does: they are asked first.
+  static const std::vector<const BankFormat*> kFormats{
+      &kSbBankFormat, &kO3BankFormat, &kSbiFormat,  &kSbi4OpFormat, &kIbkFormat,     &kBnkFormat, &kOp2Format,
+      &kTmbFormat,    &kWoplFormat,   &kOpliFormat, &kAilFormat,    &kAilOpl3Format, &kCmfFormat};
   return kFormats;
 }
 
@@ -50,7 +58,7 @@ const BankFormat& BankFormatOfFile(const std::string& path, const std::vector<ui
     if (format->recognises(bytes)) return *format;
   for (const BankFormat* format : AllBankFormats())
     if (HasExtension(path, format->extension)) return *format;
-  return kCmfFormat;
+  return kUnreadFormat;
 }
 
 const BankFormat* BankFormatForOutput(const std::string& path) {
@@ -66,27 +74,48 @@ std::string WrittenFormatNames() {
   return names;
 }
 
-std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank) {
+std::string ReadBankFile(const std::string& path, const BankFormat*& format, InstrumentBank& bank, bool drums) {
   std::vector<uint8_t> bytes;
   if (std::string error = tools::ReadInputFile(path, kMostFileBytes, bytes); !error.empty()) return error;
   format = &BankFormatOfFile(path, bytes);
+  if (drums) {
+    if (format != &kBnkFormat)
+      return path + ": --drums reads HMI's drum banks; this file reads as " + std::string(format->description);
+    format = &kHmiDrumBnkFormat;
+  }
   if (std::string error = format->read(bytes, bank); !error.empty()) {
     // A song's refusal stands as the loader words it; the others say
     // which format the file was read as.
-    if (format == &kCmfFormat) return path + ": " + error;
+    if (format == &kCmfFormat || format == &kUnreadFormat) return path + ": " + error;
     return path + ": " + error + " (read as " + format->description + ")";
   }
   return "";
 }
 
-std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& instruments,
-                      std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
-  std::vector<BankInstrument> named = instruments;
-  for (size_t i = 0; i < named.size(); ++i) {
-    if (named[i].empty) continue;
-    if (named[i].name.empty()) named[i].name = InstrumentStem(int(i));
-    for (const std::string& field : named[i].beyond_record)
-      lost.push_back(InstrumentLabel(i, named[i]) + ": " + field + " has no place in the instrument record");
+std::string WriteBank(const BankFormat& format, const std::vector<BankInstrument>& given, std::vector<uint8_t>& bytes,
+                      std::vector<std::string>& lost) {
+  // Trailing spaces are padding to every reader: no name is written with
+  // them (an SBI the editor saved may hold some).
+  std::vector<BankInstrument> instruments = given;
+  for (BankInstrument& instrument : instruments)
+    while (!instrument.name.empty() && instrument.name.back() == ' ') instrument.name.pop_back();
+  for (size_t i = 0; i < instruments.size(); ++i) {
+    if (instruments[i].empty) continue;
+    const std::vector<std::string> fields = FieldsBeyondRecord(instruments[i], format.keeps);
+    for (const std::string& field : fields)
+      lost.push_back(InstrumentLabel(i, instruments[i]) + ": " + field + " has no place in the instrument record");
   }
-  return format.write(named, bytes, lost);
+  return format.write(instruments, bytes, lost);
+}
+
+std::string WriteBank(const BankFormat& format, const InstrumentBank& bank, std::vector<uint8_t>& bytes,
+                      std::vector<std::string>& lost) {
+  if (std::string error = WriteBank(format, bank.instruments, bytes, lost); !error.empty()) return error;
+  if (format.put_settings) {
+    format.put_settings(bank.settings, bytes);
+  } else {
+    for (const std::string& line : BankSettingLines(bank.settings))
+      lost.push_back(line + " has no place in " + format.description);
+  }
+  return "";
 }

@@ -7,6 +7,12 @@
 #include <string>
 
 #include "tools/bank/bank_format.h"
+#include "tools/bank/listing_sink.h"
 
+// The listing, a row at a time into sink; false when sink stopped it.
+bool ListBank(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank, bool json,
+              FieldView view, const ListingSink& sink);
+
+// The whole listing as one text, the editor's numbers shown.
 std::string BankListingText(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank);
 std::string BankListingJson(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank);

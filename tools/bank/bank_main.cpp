@@ -15,12 +15,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: klangformer-bank COMMAND ... (COMMAND --help tells more)\n"
-    "  list FILE [--json]                            a song's or a bank's instruments\n"
+    "  list FILE [--json] [--raw] [--drums]          a song's or a bank's instruments\n"
     "  extract SONG.cmf DIR [--force]                every instrument as DIR/instNNN.sbi\n"
     "  export SONG.cmf BANK.ibk [--force]            the instruments as a 128-entry IBK bank\n"
-    "  convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--force]\n"
-    "                                                instruments as SBI, IBK, BNK or WOPL\n"
-    "  import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--force]\n"
+    "  convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--drums] [--force]\n"
+    "                                                instruments as SBI, IBK, BNK, OP2, TMB, WOPL or OPLI\n"
+    "  import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--drums] [--force]\n"
     "                                                instrument N takes a file's sound\n"
     "  --help, --version                             this text, or the version\n";
 

@@ -10,6 +10,8 @@
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/cmf_format.h"
+#include "tools/bank/formats/second_voice.h"
+#include "tools/common/counted.h"
 #include "tools/common/numbers.h"
 
 namespace {
@@ -70,17 +72,17 @@ std::string FindInstrument(const std::vector<BankInstrument>& instruments, const
   return found ? "" : "no instrument called \"" + bank_bytes::PrintableName(selector) + "\"";
 }
 
-std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choice) {
+std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choice, bool drums) {
   std::string selector;
   SplitChoice(argument, choice.path, selector);
   InstrumentBank bank;
-  if (std::string error = ReadBankFile(choice.path, choice.format, bank); !error.empty()) return error;
+  if (std::string error = ReadBankFile(choice.path, choice.format, bank, drums); !error.empty()) return error;
   size_t index = 0;
   if (selector.empty()) {
     const size_t used = Used(bank.instruments, index);
     if (used != 1)
-      return choice.path + ": holds " + std::to_string(used) +
-             " instruments: name one as FILE:INDEX or FILE:NAME (klangformer-bank list shows them)";
+      return choice.path + ": holds " + tools::Counted(used, "instrument") +
+             ": name one as FILE:INDEX or FILE:NAME (klangformer-bank list shows them)";
   } else if (std::string error = FindInstrument(bank.instruments, selector, index); !error.empty()) {
     return choice.path + ": " + error;
   }
@@ -92,7 +94,7 @@ std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choi
 
 std::vector<std::string> SongImportWarnings(const InstrumentChoice& choice) {
   std::vector<std::string> warnings;
-  for (const std::string& field : choice.instrument.beyond_record)
+  for (const std::string& field : FieldsBeyondRecord(choice.instrument))
     warnings.push_back(choice.label + ": " + field + " has no place in a song's instrument, dropped");
   const InstrumentRecord& r = choice.instrument.record;
   if (choice.format != &kCmfFormat && (r[kTransposeByte] || r[kPercussionNoteByte]))

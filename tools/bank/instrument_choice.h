@@ -21,7 +21,7 @@ void SplitChoice(const std::string& argument, std::string& path, std::string& se
 
 // The instrument argument names. Returns an empty text or the reason
 // (naming the file).
-std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choice);
+std::string ChooseInstrument(const std::string& argument, InstrumentChoice& choice, bool drums = false);
 
 // The index (0-based) of the instrument selector names among instruments;
 // an empty text or why none.

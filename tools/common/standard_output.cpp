@@ -48,6 +48,14 @@ std::string WriteStandardOutput(const std::string& text) {
   return Reason(error);
 }
 
+std::string WriteStandardOutputPart(const std::string& text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && !std::ferror(stdout)) return "";
+  const int error = errno ? errno : EIO;
+  reported = true;
+  return Reason(error);
+}
+
 void CheckStandardOutputAtExit(const char* tool) {
   tool_name = tool;
   std::atexit(CloseStandardOutput);

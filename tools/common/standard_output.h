@@ -11,6 +11,10 @@ namespace tools {
 // "standard output: reason"; a failure reported here is not reported again
 // at exit.
 std::string WriteStandardOutput(const std::string& text);
+// Writes text to standard output through its buffer, not flushed: for a
+// long output written a piece at a time (WriteStandardOutput("") flushes
+// it at the end). The same result.
+std::string WriteStandardOutputPart(const std::string& text);
 
 // At exit, checks every earlier write to standard output and its close;
 // on a failure prints "TOOL: standard output: reason" and ends with exit

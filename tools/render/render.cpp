@@ -21,8 +21,10 @@
 #include "platform/machine/memory.h"
 #include "song/audition_stream.h"
 #include "song/song_layout.h"
+#include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/instrument_choice.h"
 #include "tools/bank/song_instruments.h"
+#include "tools/common/counted.h"
 #include "tools/common/input_file.h"
 #include "tools/common/music_end.h"
 #include "tools/common/numbers.h"
@@ -231,7 +233,7 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> bytes;
   if (std::string error = tools::ReadInputFile(o.song, room, bytes); !error.empty()) Fail(error);
   SongFile song;
-  if (std::string error = ReadSongFile(std::move(bytes), song); !error.empty()) Fail(o.song + ": " + error);
+  if (std::string error = ReadSongForTools(std::move(bytes), song); !error.empty()) Fail(o.song + ": " + error);
   if (!o.audition_instrument)
     if (std::string warning = tools::MusicEndWarning(song); !warning.empty()) Warn(o.song + ": " + warning);
 
@@ -239,14 +241,14 @@ int main(int argc, char** argv) {
     InstrumentChoice choice;
     if (std::string error = ChooseInstrument(r.source, choice); !error.empty()) Fail(error);
     if (r.instrument > song.instrument_count)
-      Fail("--with " + std::to_string(r.instrument) + ": " + o.song + " has " + std::to_string(song.instrument_count) +
-           " instruments");
+      Fail("--with " + std::to_string(r.instrument) + ": " + o.song + " has " +
+           tools::Counted(song.instrument_count, "instrument"));
     for (const std::string& warning : SongImportWarnings(choice)) Warn(warning);
     TakeInstrumentRecord(song, int(r.instrument - 1), choice.instrument.record);
   }
   if (o.audition_instrument > song.instrument_count)
     Fail("--instrument " + std::to_string(o.audition_instrument) + ": " + o.song + " has " +
-         std::to_string(song.instrument_count) + " instruments");
+         tools::Counted(song.instrument_count, "instrument"));
 
   PlaceSong(song, o);
   const uint64_t limit = uint64_t(o.seconds * double(o.rate));

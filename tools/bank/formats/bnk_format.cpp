@@ -8,7 +8,10 @@
 
 #include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/bank/instrument_names.h"
+#include "tools/common/counted.h"
 
 namespace {
 
@@ -85,7 +88,9 @@ struct NameEntry {
   std::string name;
 };
 
-std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
+// HMI keeps its melodic instruments and its drums in banks of their own,
+// alike but for what the flag byte means: a drum's note, in a drum bank.
+std::string ReadAs(const std::vector<uint8_t>& bytes, bool drums, InstrumentBank& bank) {
   if (!Recognises(bytes)) return "no AdLib bank signature (\"ADLIB-\" at byte 2)";
   if (bytes.size() < kHeaderSize)
     return "file of " + std::to_string(bytes.size()) + " bytes is shorter than a BNK header (28 bytes)";
@@ -97,14 +102,15 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (names_end > bytes.size())
     return bank_bytes::Beyond("the list of " + std::to_string(entries) + " names at byte " + std::to_string(names_at),
                               size_t(names_end), bytes.size());
-  if (hmi) bank.notes.push_back("version 0.0: the HMI sound system's variant (flag byte = a drum's note)");
+  if (drums && !hmi) return "version 1.0, not HMI's variant (0.0), whose drum banks --drums reads";
+  if (hmi)
+    bank.remarks.push_back(drums ? "version 0.0: an HMI drum bank (the flag byte is a drum's note)"
+                                 : "version 0.0: an HMI melodic bank (--drums reads a drum bank)");
 
   std::vector<NameEntry> used;
   for (uint16_t i = 0; i < entries; ++i) {
     const uint8_t* e = bytes.data() + names_at + size_t(i) * kNameEntrySize;
-    NameEntry entry{bank_bytes::Le16(e), e[2], ""};
-    if (!bank_bytes::ReadName(e + 3, kNameSize, true, entry.name))
-      return "name entry " + std::to_string(i + 1) + " (9 bytes) has no zero byte ending the name";
+    NameEntry entry{bank_bytes::Le16(e), e[2], bank_bytes::ReadName(e + 3, kNameSize)};
     const uint64_t end = uint64_t(data_at) + (uint64_t(entry.index) + 1) * kDataSize;
     if (end > bytes.size())
       return bank_bytes::Beyond("instrument \"" + bank_bytes::PrintableName(entry.name) + "\" (data entry " +
@@ -113,7 +119,8 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     if (hmi || entry.flag) used.push_back(entry);
   }
   if (!hmi && used.size() != entries)
-    bank.notes.push_back(std::to_string(entries - used.size()) + " name entries marked unused, not read");
+    bank.notes.push_back(tools::Counted(entries - used.size(), "name entry", "name entries") +
+                         " marked unused, not read");
   // The instruments in the order of their data, as the bank was built;
   // the name list is sorted by name only for the lookup.
   std::stable_sort(used.begin(), used.end(), [](const NameEntry& a, const NameEntry& b) { return a.index < b.index; });
@@ -126,33 +133,39 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     InstrumentRecord& r = instrument.record;
     ReadOperator(d + kModulatorAt, kModulator, r, narrowing);
     ReadOperator(d + kCarrierAt, kCarrier, r, narrowing);
-    r[kModulatorWaveform] = d[kWaveAt];
-    r[kCarrierWaveform] = d[kWaveAt + 1];
+    r[kModulatorWaveform] = narrowing.Take(d[kWaveAt], 2);
+    r[kCarrierWaveform] = narrowing.Take(d[kWaveAt + 1], 2);
     // The bank's connection is 1 for FM, the chip's 0; HMI keeps the chip's.
     const uint8_t connection = d[kModulatorAt + kConnection];
     const bool additive = hmi ? connection != 0 : connection == 0;
     r[kFeedbackConnection] = uint8_t(narrowing.Take(d[kModulatorAt + kFeedback], 3) << 1 | (additive ? 1 : 0));
-    if (hmi) r[kPercussionNoteByte] = entry.flag;
+    if (drums) {
+      r[kPercussionNoteByte] = entry.flag;
+      instrument.drum = true;
+    } else if (hmi && entry.flag) {
+      instrument.beyond_record.push_back("flag byte " + std::to_string(entry.flag) +
+                                         " (a drum's note, were it an HMI drum bank: --drums)");
+    }
     if (d[0] != 0)
       instrument.beyond_record.push_back("percussive mode, rhythm voice " + std::to_string(d[1]) +
                                          " (AdLib's rhythm section, not a melodic voice)");
     bank.instruments.push_back(instrument);
   }
   if (narrowing.count)
-    bank.notes.push_back(std::to_string(narrowing.count) +
-                         " operator fields held values wider than the chip's; only their low bits were read");
+    bank.notes.push_back(
+        tools::Counted(size_t(narrowing.count), "field") +
+        " (operators' and waveforms) held values wider than the chip's; only their low bits were read");
   return "";
 }
+
+std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) { return ReadAs(bytes, false, bank); }
+std::string ReadDrums(const std::vector<uint8_t>& bytes, InstrumentBank& bank) { return ReadAs(bytes, true, bank); }
 
 std::string Lower(const std::string& text) {
   std::string lower = text;
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   return lower;
 }
-
-// The name as its field keeps it, by which the list is sorted: a name cut
-// short sorts where the file's readers find it.
-std::string Stored(const std::string& name) { return name.substr(0, kNameSize - 1); }
 
 std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
   // A BNK has no unused entries: those of a fixed-size bank are left out.
@@ -171,9 +184,15 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   bank_bytes::PutLe32(bytes, 12, uint32_t(kHeaderSize));
   bank_bytes::PutLe32(bytes, 16, uint32_t(data_at));
 
+  // A BNK finds its instruments by name: each has one, and no two alike.
+  std::vector<BankInstrument> named = all;
+  for (size_t i = 0; i < named.size(); ++i)
+    if (named[i].name.empty()) named[i].name = InstrumentStem(int(i));
+  const std::vector<std::string> names = ShortNames(named, kNameSize - 1);
+
   InstrumentRecord held{};
   std::fill_n(held.begin(), 8, 0xFF);
-  held[kModulatorWaveform] = held[kCarrierWaveform] = 0xFF;
+  held[kModulatorWaveform] = held[kCarrierWaveform] = 0x03;
   held[kFeedbackConnection] = 0x0F;
   for (size_t d = 0; d < count; ++d) {
     const size_t i = kept[d];
@@ -184,23 +203,23 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     f[kModulatorAt + kFeedback] = BitField(r[kFeedbackConnection], 1, 3);
     f[kModulatorAt + kConnection] = (r[kFeedbackConnection] & 1) ? 0 : 1;
     f[kCarrierAt + kConnection] = f[kModulatorAt + kConnection];
-    f[kWaveAt] = r[kModulatorWaveform];
-    f[kWaveAt + 1] = r[kCarrierWaveform];
+    // Cut to the chip's bits as the reader cuts them (the rest is named).
+    f[kWaveAt] = r[kModulatorWaveform] & 0x03;
+    f[kWaveAt + 1] = r[kCarrierWaveform] & 0x03;
     NoteRecordLosses(i, all[i], held, "a BNK", lost);
-    NoteNameCut(i, all[i], kNameSize - 1, "BNK", lost);
+    NoteNameCut(i, all[i], names[i], kNameSize - 1, "BNK", lost);
     NoteDrumLoss(i, all[i], "BNK", lost);
   }
   // The name list sorted by name, as the AdLib tools look names up.
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return Lower(Stored(all[kept[a]].name)) < Lower(Stored(all[kept[b]].name));
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return Lower(names[kept[a]]) < Lower(names[kept[b]]); });
   for (size_t n = 0; n < count; ++n) {
     const size_t at = kHeaderSize + n * kNameEntrySize;
     bank_bytes::PutLe16(bytes, at, uint16_t(order[n]));
     bytes[at + 2] = 1;
-    bank_bytes::PutName(bytes, at + 3, kNameSize, true, all[kept[order[n]]].name);
+    bank_bytes::PutName(bytes, at + 3, kNameSize, true, names[kept[order[n]]]);
   }
   return "";
 }
@@ -209,7 +228,17 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
 
 const BankFormat kBnkFormat{
     "bnk",      "AdLib instrument bank (BNK)",
-    ".bnk",     "nothing (the HMI variant's drum note is read into byte 13, the percussion note)",
+    ".bnk",     "nothing (an HMI drum bank's notes, read with --drums, go into byte 13, the percussion note)",
     Recognises, Read,
-    Write,
+    Write,      nullptr,
+    0,
+};
+
+// Not among the formats a file is known by: --drums asks for it.
+const BankFormat kHmiDrumBnkFormat{
+    "bnk",      "HMI drum bank (BNK)",
+    ".bnk",     "byte 13: the note a drum sounds (the flag byte)",
+    Recognises, ReadDrums,
+    Write,      nullptr,
+    0,
 };

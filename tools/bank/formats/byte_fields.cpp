@@ -21,10 +21,10 @@ void PutBe16(std::vector<uint8_t>& out, size_t at, uint16_t value) {
   out[at + 1] = uint8_t(value);
 }
 
-bool ReadName(const uint8_t* p, size_t size, bool needs_end, std::string& name) {
+std::string ReadName(const uint8_t* p, size_t size) {
   const uint8_t* end = std::find(p, p + size, 0);
-  name.assign(reinterpret_cast<const char*>(p), size_t(end - p));
-  return end != p + size || !needs_end;
+  while (end != p && end[-1] == ' ') --end;
+  return std::string(reinterpret_cast<const char*>(p), size_t(end - p));
 }
 
 bool PutName(std::vector<uint8_t>& out, size_t at, size_t size, bool needs_end, const std::string& name) {

@@ -31,9 +31,10 @@ bool HasBytesAt(const std::vector<uint8_t>& bytes, size_t at, const Byte* signat
   return true;
 }
 
-// The text of a name field of size bytes at p, up to its first zero. False
-// when the field has no zero although the format ends every name with one.
-bool ReadName(const uint8_t* p, size_t size, bool needs_end, std::string& name);
+// The text of a name field of size bytes at p: up to its first zero, or
+// the whole field when it has none (players take a name filled to its end
+// as a whole name), without the spaces that pad it.
+std::string ReadName(const uint8_t* p, size_t size);
 // name into the field of size bytes at out[at], zero-padded, at most
 // size - 1 characters when the format ends names with a zero. True when the
 // whole name fits.

@@ -6,7 +6,9 @@
 
 #include "song/song_layout.h"
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/short_names.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/common/counted.h"
 
 namespace {
 
@@ -30,28 +32,31 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (SavedByTheEditor(bytes)) {
     const size_t length = std::min<size_t>(bytes[kSbiNameStart], kSaveNameRoom);
     instrument.name.assign(bytes.begin() + kSbiNameStart + 1, bytes.begin() + kSbiNameStart + 1 + long(length));
-  } else if (!bank_bytes::ReadName(bytes.data() + kSbiNameStart, kSbiNameFieldSize, true, instrument.name)) {
-    // The name is only a label: a field without its zero still holds a
-    // usable instrument, as the tools have always taken it.
-    bank.notes.push_back("the name fills its whole field (bytes 4-35) with no zero ending it");
+  } else {
+    instrument.name = bank_bytes::ReadName(bytes.data() + kSbiNameStart, kSbiNameFieldSize);
   }
   std::copy_n(bytes.begin() + kSbiInstrumentStart, kInstrumentRecordSize, instrument.record.begin());
   if (bytes.size() > size_t(kSbiRecordSize))
-    bank.notes.push_back(std::to_string(bytes.size() - kSbiRecordSize) + " bytes behind the instrument, not read");
+    bank.notes.push_back(tools::Counted(bytes.size() - kSbiRecordSize, "byte") + " behind the instrument, not read");
   bank.instruments.push_back(instrument);
   return "";
 }
 
 std::string Write(const std::vector<BankInstrument>& instruments, std::vector<uint8_t>& bytes,
                   std::vector<std::string>& lost) {
-  if (instruments.size() != 1)
-    return "an SBI file holds one instrument, not " + std::to_string(instruments.size()) +
+  // A bank of one used entry (an IBK of one instrument) gives that one.
+  std::vector<const BankInstrument*> used;
+  for (const BankInstrument& instrument : instruments)
+    if (!instrument.empty) used.push_back(&instrument);
+  if (used.size() != 1)
+    return "an SBI file holds one instrument, not " + std::to_string(used.size()) +
            " (name one: FILE:INDEX or FILE:NAME)";
-  const BankInstrument& instrument = instruments[0];
+  const BankInstrument& instrument = *used[0];
   bytes.assign(kSbiRecordSize, 0);
   std::copy(kSbiSignature.begin(), kSbiSignature.end(), bytes.begin());
-  bank_bytes::PutName(bytes, kSbiNameStart, kSbiNameFieldSize, true, instrument.name);
-  NoteNameCut(0, instrument, kSbiNameFieldSize - 1, "SBI", lost);
+  const std::string name = CutName(instrument.name, kSbiNameFieldSize - 1);
+  bank_bytes::PutName(bytes, kSbiNameStart, kSbiNameFieldSize, true, name);
+  NoteNameCut(0, instrument, name, kSbiNameFieldSize - 1, "SBI", lost);
   NoteDrumLoss(0, instrument, "SBI", lost);
   std::copy(instrument.record.begin(), instrument.record.end(), bytes.begin() + kSbiInstrumentStart);
   return "";
@@ -67,4 +72,6 @@ const BankFormat kSbiFormat{
     Recognises,
     Read,
     Write,
+    nullptr,
+    0,
 };

@@ -6,7 +6,9 @@
 
 #include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/wopl_entry.h"
 #include "tools/bank/formats/write_losses.h"
+#include "tools/common/counted.h"
 
 namespace {
 
@@ -16,83 +18,12 @@ constexpr size_t kHeaderSize = 19;
 constexpr uint16_t kNewestVersion = 3;
 constexpr size_t kBankMetaSize = 34;
 constexpr size_t kBankSlots = 128;
-constexpr size_t kOldInstrumentSize = 62;
-constexpr size_t kInstrumentSize = 66;
 constexpr size_t kNameSize = 32;
-
-// Instrument fields.
-constexpr size_t kNoteOffset1 = 32;
-constexpr size_t kNoteOffset2 = 34;
-constexpr size_t kVelocityOffset = 36;
-constexpr size_t kDetune = 37;
-constexpr size_t kPercussionKey = 38;
-constexpr size_t kFlags = 39;
-constexpr size_t kFeedback1 = 40;
-constexpr size_t kFeedback2 = 41;
-constexpr size_t kOperators = 42;
-constexpr size_t kOperatorSize = 5;
-constexpr size_t kDelayOn = 62;
-constexpr size_t kDelayOff = 64;
-// The operators in file order: the first voice's carrier and modulator,
-// then the second voice's.
-constexpr int kFirstCarrier = 0;
-constexpr int kFirstModulator = 1;
-
-constexpr uint8_t kFourOperators = 0x01;
-constexpr uint8_t kTwoVoices = 0x02;
-constexpr uint8_t kBlank = 0x04;
-constexpr uint8_t kRhythmMask = 0x38;
+constexpr size_t kLsbAt = 32;  // in a bank's 34 bytes, behind its name
+constexpr size_t kMsbAt = 33;
 
 bool Recognises(const std::vector<uint8_t>& bytes) {
   return bank_bytes::HasBytesAt(bytes, 0, kSignature, kSignatureSize);
-}
-
-// The four register bytes of an operator (20h, 40h, 60h, 80h) and its
-// waveform (E0h) at the record's places for op (0 modulator, 1 carrier).
-void ReadOperator(const uint8_t* o, int op, InstrumentRecord& r) {
-  r[size_t(kModulatorCharacter + op)] = o[0];
-  r[size_t(kModulatorLevel + op)] = o[1];
-  r[size_t(kModulatorAttackDecay + op)] = o[2];
-  r[size_t(kModulatorSustainRelease + op)] = o[3];
-  r[size_t(kModulatorWaveform + op)] = o[4];
-}
-
-void WriteOperator(const InstrumentRecord& r, int op, uint8_t* o) {
-  o[0] = r[size_t(kModulatorCharacter + op)];
-  o[1] = r[size_t(kModulatorLevel + op)];
-  o[2] = r[size_t(kModulatorAttackDecay + op)];
-  o[3] = r[size_t(kModulatorSustainRelease + op)];
-  o[4] = r[size_t(kModulatorWaveform + op)];
-}
-
-void ReadInstrument(const uint8_t* e, bool with_delays, BankInstrument& instrument) {
-  bank_bytes::ReadName(e, kNameSize, false, instrument.name);
-  InstrumentRecord& r = instrument.record;
-  ReadOperator(e + kOperators + kFirstModulator * kOperatorSize, kModulator, r);
-  ReadOperator(e + kOperators + kFirstCarrier * kOperatorSize, kCarrier, r);
-  r[kFeedbackConnection] = e[kFeedback1];
-  r[kPercussionNoteByte] = e[kPercussionKey];
-  std::vector<std::string>& beyond = instrument.beyond_record;
-  const int16_t offset = bank_bytes::SignedBe16(e + kNoteOffset1);
-  if (offset >= -128 && offset <= 127)
-    r[kTransposeByte] = uint8_t(int8_t(offset));
-  else
-    beyond.push_back("note offset " + std::to_string(offset) + " (more than byte 12 holds)");
-  const uint8_t flags = e[kFlags];
-  instrument.empty = flags & kBlank;
-  if (flags & (kFourOperators | kTwoVoices)) {
-    beyond.push_back(std::string(flags & kFourOperators ? "four-operator voice" : "second voice") +
-                     " (operators 3-4, feedback byte " + std::to_string(e[kFeedback2]) + ", note offset " +
-                     std::to_string(bank_bytes::SignedBe16(e + kNoteOffset2)) + ")");
-    if (e[kDetune]) beyond.push_back("fine tune " + std::to_string(int8_t(e[kDetune])) + " (of the second voice)");
-  }
-  if (e[kVelocityOffset]) beyond.push_back("velocity offset " + std::to_string(int8_t(e[kVelocityOffset])));
-  if (flags & kRhythmMask) beyond.push_back("rhythm-mode drum " + std::to_string((flags & kRhythmMask) >> 3));
-  if (with_delays) {
-    const uint16_t on = bank_bytes::Be16(e + kDelayOn), off = bank_bytes::Be16(e + kDelayOff);
-    if (on || off)
-      beyond.push_back("sounding delays " + std::to_string(on) + " ms key on, " + std::to_string(off) + " ms key off");
-  }
 }
 
 std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
@@ -104,31 +35,29 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   const size_t melodic = bank_bytes::Be16(&bytes[13]);
   const size_t percussion = bank_bytes::Be16(&bytes[15]);
   const size_t banks = melodic + percussion;
-  if (bytes[17]) bank.notes.push_back("chip flags " + std::to_string(bytes[17]) + " (deep tremolo/vibrato)");
-  if (bytes[18]) bank.notes.push_back("volume model " + std::to_string(bytes[18]));
+  bank.settings.chip_flags = bytes[17];
+  bank.settings.volume_model = bytes[18];
+  bank.settings.melodic_banks.resize(melodic);
+  bank.settings.percussion_banks.resize(percussion);
   size_t at = kHeaderSize;
   if (version >= 2) {
     if (at + banks * kBankMetaSize > bytes.size())
       return bank_bytes::Beyond("the names of " + std::to_string(banks) + " banks", at + banks * kBankMetaSize,
                                 bytes.size());
     for (size_t b = 0; b < banks; ++b, at += kBankMetaSize) {
-      std::string name;
-      bank_bytes::ReadName(&bytes[at], kNameSize, false, name);
-      const uint8_t lsb = bytes[at + 32], msb = bytes[at + 33];
-      if (!name.empty() || lsb || msb)
-        bank.notes.push_back(std::string(b < melodic ? "melodic" : "percussion") + " bank " +
-                             std::to_string((b < melodic ? b : b - melodic) + 1) + ": \"" +
-                             bank_bytes::PrintableName(name) + "\", MIDI bank " + std::to_string(msb) + "/" +
-                             std::to_string(lsb));
+      MidiBank& midi = b < melodic ? bank.settings.melodic_banks[b] : bank.settings.percussion_banks[b - melodic];
+      midi.name = bank_bytes::ReadName(&bytes[at], kNameSize);
+      midi.lsb = bytes[at + 32];
+      midi.msb = bytes[at + 33];
     }
   }
-  const size_t size = version >= 3 ? kInstrumentSize : kOldInstrumentSize;
+  const size_t size = version >= 3 ? kWoplEntrySize : kWoplOldEntrySize;
   const size_t end = at + banks * kBankSlots * size;
   if (end > bytes.size())
     return bank_bytes::Beyond(std::to_string(banks) + " banks of 128 instruments", end, bytes.size());
   for (size_t i = 0; i < banks * kBankSlots; ++i, at += size) {
     BankInstrument instrument;
-    ReadInstrument(&bytes[at], version >= 3, instrument);
+    ReadWoplEntry(&bytes[at], version >= 3, instrument);
     if (i >= melodic * kBankSlots) {
       instrument.drum = true;
       instrument.drum_key = int(i % kBankSlots);
@@ -136,7 +65,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     bank.instruments.push_back(instrument);
   }
   if (end < bytes.size())
-    bank.notes.push_back(std::to_string(bytes.size() - end) + " bytes behind the banks, not read");
+    bank.notes.push_back(tools::Counted(bytes.size() - end, "byte") + " behind the banks, not read");
   return "";
 }
 
@@ -183,51 +112,60 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   if (layout.percussion.empty()) layout.percussion.emplace_back(kBankSlots, -1);
   if (layout.melodic.size() + layout.percussion.size() > 0xFFFF) return "too many instruments for a WOPL bank";
   const size_t banks = layout.melodic.size() + layout.percussion.size();
-  bytes.assign(kHeaderSize + banks * kBankMetaSize + banks * kBankSlots * kInstrumentSize, 0);
+  bytes.assign(kHeaderSize + banks * kBankMetaSize + banks * kBankSlots * kWoplEntrySize, 0);
   std::copy_n(kSignature, kSignatureSize, bytes.begin());
   bank_bytes::PutLe16(bytes, 11, kNewestVersion);
   bank_bytes::PutBe16(bytes, 13, uint16_t(layout.melodic.size()));
   bank_bytes::PutBe16(bytes, 15, uint16_t(layout.percussion.size()));
-  // Bank names stay empty; melodic bank b answers MIDI bank 0/b.
-  for (size_t b = 0; b < layout.melodic.size(); ++b) bytes[kHeaderSize + b * kBankMetaSize + 32] = uint8_t(b);
+  // Without settings, bank names stay empty and bank b answers MIDI bank
+  // 0/b (its LSB).
+  for (size_t b = 0; b < layout.melodic.size(); ++b) bytes[kHeaderSize + b * kBankMetaSize + kLsbAt] = uint8_t(b);
   for (size_t b = 0; b < layout.percussion.size(); ++b)
-    bytes[kHeaderSize + (layout.melodic.size() + b) * kBankMetaSize + 32] = uint8_t(b);
+    bytes[kHeaderSize + (layout.melodic.size() + b) * kBankMetaSize + kLsbAt] = uint8_t(b);
 
-  InstrumentRecord held{};
-  std::fill_n(held.begin(), 11, 0xFF);
-  held[kTransposeByte] = held[kPercussionNoteByte] = 0xFF;
   size_t at = kHeaderSize + banks * kBankMetaSize;
   for (const auto* group : {&layout.melodic, &layout.percussion})
     for (const std::vector<int>& bank : *group)
       for (int index : bank) {
         uint8_t* e = &bytes[at];
-        at += kInstrumentSize;
-        if (index < 0 || all[size_t(index)].empty) {
-          e[kFlags] = kBlank;
-          if (index >= 0)
-            bank_bytes::PutName(bytes, size_t(e - bytes.data()), kNameSize, false, all[size_t(index)].name);
-          continue;
+        at += kWoplEntrySize;
+        if (index < 0) {
+          e[kWoplFlags] = kWoplBlank;
+        } else {
+          WriteWoplEntry(all[size_t(index)], size_t(index), e, lost);
         }
-        const BankInstrument& instrument = all[size_t(index)];
-        const InstrumentRecord& r = instrument.record;
-        bank_bytes::PutName(bytes, size_t(e - bytes.data()), kNameSize, false, instrument.name);
-        NoteNameCut(size_t(index), instrument, kNameSize, "WOPL", lost);
-        bank_bytes::PutBe16(bytes, size_t(e - bytes.data()) + kNoteOffset1,
-                            uint16_t(int16_t(int8_t(r[kTransposeByte]))));
-        e[kPercussionKey] = r[kPercussionNoteByte];
-        e[kFeedback1] = r[kFeedbackConnection];
-        WriteOperator(r, kModulator, e + kOperators + kFirstModulator * kOperatorSize);
-        WriteOperator(r, kCarrier, e + kOperators + kFirstCarrier * kOperatorSize);
-        NoteRecordLosses(size_t(index), instrument, held, "a WOPL", lost);
       }
   return "";
+}
+
+// The settings read from a WOPL, each bank's where the written file has
+// that bank.
+void PutSettings(const BankSettings& settings, std::vector<uint8_t>& bytes) {
+  bytes[17] = settings.chip_flags;
+  bytes[18] = settings.volume_model;
+  const size_t melodic = bank_bytes::Be16(&bytes[13]), percussion = bank_bytes::Be16(&bytes[15]);
+  auto put = [&](const std::vector<MidiBank>& from, size_t count, size_t first) {
+    for (size_t b = 0; b < std::min(count, from.size()); ++b) {
+      const size_t at = kHeaderSize + (first + b) * kBankMetaSize;
+      bank_bytes::PutName(bytes, at, kNameSize, false, from[b].name);
+      bytes[at + kLsbAt] = from[b].lsb;
+      bytes[at + kMsbAt] = from[b].msb;
+    }
+  };
+  put(settings.melodic_banks, melodic, 0);
+  put(settings.percussion_banks, percussion, melodic);
 }
 
 }  // namespace
 
 const BankFormat kWoplFormat{
-    "wopl",     "OPL3 Bank Editor bank (WOPL)",
-    ".wopl",    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
-    Recognises, Read,
+    "wopl",
+    "OPL3 Bank Editor bank (WOPL)",
+    ".wopl",
+    "byte 12: the note offset (signed); byte 13: the percussion key a drum sounds",
+    Recognises,
+    Read,
     Write,
+    PutSettings,
+    kKeepsSecondVoices | kKeepsVelocityOffsets,
 };

@@ -46,9 +46,9 @@ void NoteDrumLoss(size_t index, const BankInstrument& instrument, const char* fo
   lost.push_back(text + "; " + format + " has no percussion bank, it becomes a melodic instrument");
 }
 
-void NoteNameCut(size_t index, const BankInstrument& instrument, size_t room, const char* format,
-                 std::vector<std::string>& lost) {
-  if (instrument.name.size() <= room) return;
+void NoteNameCut(size_t index, const BankInstrument& instrument, const std::string& written, size_t room,
+                 const char* format, std::vector<std::string>& lost) {
+  if (instrument.name == written) return;
   lost.push_back(InstrumentLabel(index, instrument) + ": name cut to " + std::to_string(room) + " characters (" +
-                 format + " holds no more): \"" + bank_bytes::PrintableName(instrument.name.substr(0, room)) + "\"");
+                 format + " holds no more): \"" + bank_bytes::PrintableName(written) + "\"");
 }

@@ -8,6 +8,10 @@
 
 #include "tools/bank/bank_instrument.h"
 
+// A writer's line for an instrument it leaves out ends in this: nothing
+// of the instrument's own (its name) can end a line.
+constexpr char kLeftOut[] = ", left out";
+
 // "instrument 3 (piano)": index is 0-based, the label 1-based.
 std::string InstrumentLabel(size_t index, const BankInstrument& instrument);
 
@@ -16,6 +20,6 @@ void NoteRecordLosses(size_t index, const BankInstrument& instrument, const Inst
                       std::vector<std::string>& lost);
 // A line when a drum's place in a percussion bank cannot be kept.
 void NoteDrumLoss(size_t index, const BankInstrument& instrument, const char* format, std::vector<std::string>& lost);
-// A line when a name did not fit its field.
-void NoteNameCut(size_t index, const BankInstrument& instrument, size_t room, const char* format,
-                 std::vector<std::string>& lost);
+// A line when a name did not fit its field and is written as written.
+void NoteNameCut(size_t index, const BankInstrument& instrument, const std::string& written, size_t room,
+                 const char* format, std::vector<std::string>& lost);
