@@ -37,7 +37,7 @@ module.exports = [
     },
   },
   {
-    files: ['serve.js', 'eslint.config.js', 'tests/**/*.js', 'bench/**/*.js'],
+    files: ['serve.js', 'precompress.js', 'eslint.config.js', 'tests/**/*.js', 'bench/**/*.js'],
     languageOptions: { sourceType: 'commonjs', globals: { ...globals.node, ...globals.browser } },
   },
 ];

@@ -33,17 +33,29 @@ function Serve(folder, port) {
       return;
     }
     if (file === root || file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    fs.readFile(file, (error, bytes) => {
+    const headers = {
+      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      Vary: 'Accept-Encoding',
+    };
+    // The gzip copy made at build time, where the browser takes gzip.
+    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+    const Send = (bytes, encoded) => {
+      response.writeHead(200, encoded ? { ...headers, 'Content-Encoding': 'gzip' } : headers);
+      response.end(bytes);
+    };
+    const Plain = () => fs.readFile(file, (error, bytes) => {
       if (error) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      response.writeHead(200, {
-        'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
-      response.end(bytes);
+      Send(bytes, false);
     });
+    if (!gzip) {
+      Plain();
+      return;
+    }
+    fs.readFile(file + '.gz', (error, bytes) => (error ? Plain() : Send(bytes, true)));
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
