@@ -51,7 +51,8 @@ class WindowSession : public ::testing::Test {
     if (!display || !*display) GTEST_SKIP() << "no X display";
     if (Command("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
     // One window at a time: the tests share the display and its pointer.
-    lock_ = open("/tmp/klangformer-window-smoke.lock", O_CREAT | O_RDWR, 0666);
+    // Not handed to the program: a test that dies must let the next one go.
+    lock_ = open("/tmp/klangformer-window-smoke.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (lock_ >= 0) flock(lock_, LOCK_EX);
     directory_ = MakeTemporaryDirectory();
     std::filesystem::copy_file(KLANGFORMER_DEMO_SONG, directory_ + "/DEMO.CMF");
