@@ -44,13 +44,6 @@ bool AppendNumber(char* out, size_t capacity, size_t* used, long value, int digi
   return Append(out, capacity, used, text);
 }
 
-bool JoinPath(char* out, size_t capacity, const char* directory, const char* name) {
-  size_t used = 0;
-  out[0] = '\0';
-  return Append(out, capacity, &used, directory) && Append(out, capacity, &used, "/") &&
-         Append(out, capacity, &used, name);
-}
-
 bool NameTaken(const std::string& directory, const std::string& name) {
   DIR* folder = ::opendir(directory.c_str());
   if (!folder) return false;  // the write itself then says why
@@ -85,6 +78,13 @@ int MoveWhereNothingStands(const char* temporary, const char* target) {
 }
 
 }  // namespace
+
+bool JoinPath(char* out, size_t capacity, const char* directory, const char* name) {
+  size_t used = 0;
+  out[0] = '\0';
+  return Append(out, capacity, &used, directory) && Append(out, capacity, &used, "/") &&
+         Append(out, capacity, &used, name);
+}
 
 std::string BesideName(const std::string& dos_name, int n) {
   std::string stem = dos_name.substr(0, dos_name.find('.'));

@@ -41,6 +41,10 @@ bool FormatKeptName(char* out, size_t capacity, const char* stem, const char* ex
 // written), else the errno of what failed (nothing left behind).
 int WriteNewFile(const char* directory, const char* name, const char* temporary_name, const uint8_t* data, size_t size);
 
+// directory/name into out (capacity bytes, NUL-terminated); false when it
+// does not fit.
+bool JoinPath(char* out, size_t capacity, const char* directory, const char* name);
+
 // Makes directory and its parents where missing (mode 0700 for the ones
 // made). 0, or the errno of the part that could not be made.
 int MakeDirectories(const char* directory);

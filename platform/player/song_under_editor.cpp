@@ -337,7 +337,7 @@ int Desk::KeepInFolder(time_t now, long offset, char* path, size_t capacity) {
     if (!FormatKeptName(name, sizeof name, stem_, extension_, time, suffix)) return ENAMETOOLONG;
     const int error = WriteNewFile(kept_directory_.c_str(), name, temporary_name_, image_.data(), image_.size());
     if (error == EEXIST) continue;
-    if (error == 0) std::snprintf(path, capacity, "%s/%s", kept_directory_.c_str(), name);
+    if (error == 0 && !JoinPath(path, capacity, kept_directory_.c_str(), name)) path[0] = '\0';
     return error;
   }
   return EEXIST;
