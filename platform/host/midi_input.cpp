@@ -118,13 +118,15 @@ int ListMidiPorts(FILE* out, FILE* errors) {
 }
 
 std::unique_ptr<MidiInput> MidiInput::Open(const std::string& choice, void (*wake)()) {
+  // Made before the MIDI system's thread starts (with the input below),
+  // so that thread sees the ring as made, whatever it runs first.
+  std::unique_ptr<MidiInput> input(new MidiInput());
+  input->wake_ = wake;
   std::unique_ptr<RtMidiIn> in = MakeInput();
   if (!in) {
     std::fputs(kNoMidiLine, stderr);
     return nullptr;
   }
-  std::unique_ptr<MidiInput> input(new MidiInput());
-  input->wake_ = wake;
   bool failed = false;
   in->setErrorCallback(&NoteRtMidiError, &failed);
   try {
