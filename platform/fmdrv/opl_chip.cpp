@@ -12,10 +12,12 @@ namespace {
 constexpr int kChunkFrames = 1024;
 }  // namespace
 
-OplChip::OplChip(int rate) : rate_(rate), core_(std::make_unique<CNemuopl>(rate)), stereo_(kChunkFrames * 2) {
+OplChip::OplChip(int rate, RegisterListener listener)
+    : rate_(rate), core_(std::make_unique<CNemuopl>(rate)), stereo_(kChunkFrames * 2) {
+  if (listener) AddListener(std::move(listener));
   // Register 105h stays 0: the OPL3 core behaves as an OPL2 (one register
   // set, waveforms 0-3, both outputs carrying the same signal).
-  core_->write(0x105, 0);
+  Write(0x105, 0);
 }
 
 OplChip::~OplChip() = default;

@@ -30,7 +30,9 @@ constexpr bool IsSilentSample(int sample) {
 
 class OplChip {
  public:
-  explicit OplChip(int rate);
+  // listener, when given, is told of every write from the first: the
+  // chip's own 105h at its making, then the driver's.
+  explicit OplChip(int rate, RegisterListener listener = {});
   ~OplChip();
   OplChip(const OplChip&) = delete;
   OplChip& operator=(const OplChip&) = delete;

@@ -47,12 +47,9 @@ std::string SongPlayer::Start(const LoadedSong& song) {
   const std::vector<uint8_t> records = InstrumentsInMemory(song);
   std::copy(records.begin(), records.end(), memory_.begin() + base + range.begin);
 
-  driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data());
-  if (capture_) {
-    fmdrv::CaptureLog* log = capture_.get();
-    driver_->chip().AddListener(
-        [log](uint64_t sample, uint16_t reg, uint8_t value) { log->RegisterWrite(sample, reg, value); });
-  }
+  // The log hears the chip from its first write, as the render tool's does.
+  driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data(),
+                                                    capture_ ? capture_->RegisterWriter() : fmdrv::RegisterListener{});
   driver_->Call(fmdrv::kResetDriver);
   driver_->Call(fmdrv::kSetClockRate, DivisorFor(FileWord(song, kTicksPerSecondWord)));
   driver_->Call(fmdrv::kSetInstrumentTable, FileWord(song, kInstrumentOffsetWord), count, kSongSegment);
