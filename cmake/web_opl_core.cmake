@@ -1,6 +1,7 @@
-# The OPL core of the web build: the same Nuked OPL3 core and CNemuopl
-# wrapper that Debian's libadplug links, compiled from Debian's adplug
-# source package, so that the page sounds exactly as the desktop does.
+# The OPL core of the web build: the same Nuked OPL3 core that Debian's
+# libadplug links, compiled from Debian's adplug source package, so that
+# the page sounds exactly as the desktop does. The chip drives the core
+# through its C interface (<adplug/nukedopl.h>), as on the desktop.
 # scripts/fetch-adplug-source takes the package through a private apt
 # setup at configure time; KLANGFORMER_ADPLUG_SOURCE names an unpacked
 # copy instead.
@@ -17,14 +18,12 @@ if(NOT EXISTS "${KLANGFORMER_ADPLUG_SOURCE}/src/nukedopl.c")
   endif()
 endif()
 
-# The machine includes <adplug/nemuopl.h>, as with the installed library.
+# The machine includes <adplug/nukedopl.h>, as with the installed library.
 set(_opl_include "${CMAKE_BINARY_DIR}/include/adplug-source")
 file(MAKE_DIRECTORY "${_opl_include}")
 file(CREATE_LINK "${KLANGFORMER_ADPLUG_SOURCE}/src" "${_opl_include}/adplug" SYMBOLIC)
 
-add_library(klangformer_opl_core STATIC
-  "${KLANGFORMER_ADPLUG_SOURCE}/src/nukedopl.c"
-  "${KLANGFORMER_ADPLUG_SOURCE}/src/nemuopl.cpp")
+add_library(klangformer_opl_core STATIC "${KLANGFORMER_ADPLUG_SOURCE}/src/nukedopl.c")
 target_include_directories(klangformer_opl_core SYSTEM PUBLIC "${_opl_include}")
 # Compiled as the package has it; its warnings are not ours to mend.
 target_compile_options(klangformer_opl_core PRIVATE -w)

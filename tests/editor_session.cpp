@@ -47,8 +47,9 @@ void EditorSession::SetUp() {
   song_buffer_start = kNilPointer;
   work_record = {};
   machine::InstallService(kMouseInterrupt, machine::FarPointer{machine::kMouseDriverSegment, 0x0010}, MouseService);
-  fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(0x80, kRate);
-  driver.StartCapture("opl.log", "fmdrv.log");
+  auto capture = std::make_unique<fmdrv::CaptureLog>();
+  capture->Open("opl.log", "fmdrv.log", kRate);
+  fmdrv::InstallDriver(0x80, std::make_unique<fmdrv::ResidentDriver>(kRate, nullptr, std::move(capture)));
   InitFmDriver();
   running = this;
 }

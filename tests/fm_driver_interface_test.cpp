@@ -189,9 +189,11 @@ TEST(DriverAccessCallLogTest, AnAuditionCycleReachesTheResidentDriverInOrder) {
   };
   for (const auto& c : cases) {
     test::ResetTestMachine();
-    fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(0x80, 48000);
     std::string log_path = ::testing::TempDir() + "/fmdrv_calls.log";
-    ASSERT_TRUE(driver.StartCapture("", log_path));
+    auto capture = std::make_unique<fmdrv::CaptureLog>();
+    ASSERT_TRUE(capture->Open("", log_path, 48000));
+    fmdrv::ResidentDriver& driver =
+        fmdrv::InstallDriver(0x80, std::make_unique<fmdrv::ResidentDriver>(48000, nullptr, std::move(capture)));
     InitFmDriver();
     ASSERT_TRUE(FindDriver());
 

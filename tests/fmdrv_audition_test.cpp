@@ -61,12 +61,17 @@ class ResidentDriverAudition : public ::testing::Test {
 
 TEST_F(ResidentDriverAudition, RegisterWritesOfOneNoteMatchTheGolden) {
   const std::string actual_path = (std::filesystem::temp_directory_path() / "fmdrv_one_note_opl.log").string();
-  ASSERT_TRUE(h_.driver.StartCapture(actual_path, ""));
-  h_.Render(100);
-  h_.Play();
-  h_.RenderUntilEnd(kRate * 3);
-  EXPECT_EQ(h_.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "the stream ended the music by itself";
-  std::vector<int16_t> tail = h_.Render(10);
+  // A driver of its own, its log open from the first write.
+  std::unique_ptr<fmdrv::CaptureLog> capture = OpenCapture(actual_path, "");
+  ASSERT_TRUE(capture);
+  DriverHarness h(std::move(capture));
+  h.PlaceSong({SineRecord(), SineRecord()}, AuditionStream(69, 1));
+  h.Call(fmdrv::kSetClockRate, kDivisor96);
+  h.Render(100);
+  h.Play();
+  h.RenderUntilEnd(kRate * 3);
+  EXPECT_EQ(h.Call(fmdrv::kStopMusic), fmdrv::kNotPlaying) << "the stream ended the music by itself";
+  ASSERT_TRUE(h.driver.FinishCapture());
   const std::string actual = ReadText(actual_path);
 
   EXPECT_TRUE(test::TextMatchesGolden("fmdrv_one_note.log", actual)) << "actual log in " << actual_path;

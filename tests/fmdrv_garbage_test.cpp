@@ -42,16 +42,41 @@ TEST_F(ResidentDriverGarbage, RandomBytesPlayWithoutHanging) {
   ExpectOnlyFirstRegisterSet();
 }
 
+// Each cut of the 15-byte audition stream (program, note on, 127 ticks,
+// note off, end) either waits out the delta it kept or ends: where it
+// kept its end event, at that event; else where the zeros behind it (delta
+// 0, running status) run off the end of memory. None hangs, and nothing
+// sounds once it has ended.
 TEST_F(ResidentDriverGarbage, TruncatedAuditionStreamsEndOrWait) {
   const std::vector<uint8_t> stream = AuditionStream(60, 0);
+  const size_t kNoteOnKept = 7;  // 00 C0 00, 00 90 3C 7F
+  const size_t kDeltaKept = 8;   // and the 127 ticks
   for (size_t cut = 0; cut < stream.size(); ++cut) {
     SCOPED_TRACE(cut);
     h_.Call(fmdrv::kStopMusic);
     machine::ClearMemory();
     // Behind the cut, memory holds zeros: delta 0, running status, no hang.
     h_.PlaceSong({SineRecord()}, std::vector<uint8_t>(stream.begin(), stream.begin() + long(cut)));
+    h_.driver.chip().set_sounding(false);
+    h_.writes.clear();
+    const uint64_t start = h_.driver.chip().sample_position();
     h_.Play();
-    h_.Render(kRate / 10);
+    if (cut >= kDeltaKept) {
+      // It waits: the note sounds to the last tick of its delta.
+      h_.Render(int(TickSample(start, 128, fmdrv::kDefaultDivisor) - 1 - start));
+      EXPECT_TRUE(h_.driver.playing());
+      EXPECT_NE(h_.driver.chip().Shadow(0xB0) & 0x20, 0) << "the note still sounds";
+    }
+    h_.RenderUntilEnd(uint64_t(kRate) * 5);
+    EXPECT_FALSE(h_.driver.playing()) << "it ends";
+    EXPECT_EQ(h_.Status(), 0);
+    for (int voice = 0; voice < 9; ++voice) EXPECT_EQ(h_.driver.chip().Shadow(uint8_t(0xB0 + voice)) & 0x20, 0);
+    bool keyed_on = false;
+    for (const Write& w : h_.WritesTo(0xB0)) keyed_on = keyed_on || (w.value & 0x20);
+    EXPECT_EQ(keyed_on, cut >= kNoteOnKept) << "the note sounds when its note-on was kept whole";
+    if (cut == stream.size() - 1) {
+      EXPECT_EQ(h_.driver.ticks_since_play(), 128u) << "its end event, read whole";
+    }
   }
 }
 

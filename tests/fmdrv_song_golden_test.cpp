@@ -86,12 +86,13 @@ TEST_P(ResidentDriverSongGolden, EveryRegisterWriteMatchesTheGolden) {
   const std::vector<uint8_t> bytes = song.make();
   ASSERT_FALSE(bytes.empty()) << song.name;
   test::ResetTestMachine();
-  DriverHarness h;
-  // Only the writes count: the chip need not make its sound.
-  h.driver.chip().set_sounding(false);
   const std::string actual_path =
       (std::filesystem::temp_directory_path() / ("klangformer_" + std::string(song.name) + "_opl.log")).string();
-  ASSERT_TRUE(h.driver.StartCapture(actual_path, ""));
+  std::unique_ptr<fmdrv::CaptureLog> capture = OpenCapture(actual_path, "");
+  ASSERT_TRUE(capture);
+  DriverHarness h(std::move(capture));
+  // Only the writes count: the chip need not make its sound.
+  h.driver.chip().set_sounding(false);
   PlaceAndStartCmf(h.driver, bytes);
   h.RenderUntilEnd(kMostFrames);
   EXPECT_FALSE(h.driver.playing()) << "the song ends by itself";

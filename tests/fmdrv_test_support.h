@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/fmdrv/capture_log.h"
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/machine/interrupts.h"
 #include "platform/machine/layout.h"
@@ -40,8 +43,11 @@ inline Record SineRecord() { return {0x21, 0x21, 0x3F, 0x00, 0xF0, 0xF0, 0x0F, 0
 
 class DriverHarness {
  public:
-  DriverHarness() : driver(kRate) {
-    driver.chip().AddListener([this](uint64_t s, uint16_t r, uint8_t v) { writes.push_back({s, r, v}); });
+  DriverHarness() : driver(kRate) { RecordWrites(); }
+  // With captures opened beforehand: opl.log holds the writes of the
+  // driver's making too, which `writes` leaves out.
+  explicit DriverHarness(std::unique_ptr<fmdrv::CaptureLog> capture) : driver(kRate, nullptr, std::move(capture)) {
+    RecordWrites();
   }
 
   uint16_t Call(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) { return driver.Call(bx, ax, cx, dx); }
@@ -81,7 +87,19 @@ class DriverHarness {
 
   fmdrv::ResidentDriver driver;
   std::vector<Write> writes;
+
+ private:
+  void RecordWrites() {
+    driver.chip().AddListener([this](uint64_t s, uint16_t r, uint8_t v) { writes.push_back({s, r, v}); });
+  }
 };
+
+// The captures of a driver about to be made; null when a log cannot be opened.
+inline std::unique_ptr<fmdrv::CaptureLog> OpenCapture(const std::string& opl_path, const std::string& call_path) {
+  auto capture = std::make_unique<fmdrv::CaptureLog>();
+  if (!capture->Open(opl_path, call_path, kRate)) return nullptr;
+  return capture;
+}
 
 // A whole CMF file placed at kSongSegment:0 (zeros behind it) and started
 // as the editor starts a song: the header's clock when it fits the timer

@@ -72,7 +72,10 @@ TEST_F(ToolRenderTest, TheDemoSongBecomesAWavAndARegisterLog) {
     peak = std::max(peak, std::abs(int(int16_t(wav[i] | wav[i + 1] << 8))));
   EXPECT_GT(peak, 1000) << "the demo song is heard in its first two seconds";
   auto log = ReadFileBytes(directory_ + "/opl.log");
-  EXPECT_EQ(std::string(log.begin(), log.begin() + 13), "# rate 48000\n");
+  // From the chip's first write: its own 105h, then the driver's reset
+  // as it is made, before the program's first call.
+  const std::string opening = "# rate 48000\n0 105 00\n0 001 20\n0 008 00\n0 0BD C0\n";
+  EXPECT_EQ(std::string(log.begin(), log.begin() + std::min(log.size(), opening.size())), opening);
 }
 
 TEST_F(ToolRenderTest, SongsTheDriverRefusesOrCannotPlayEndCleanly) {

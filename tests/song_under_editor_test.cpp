@@ -192,6 +192,7 @@ TEST_F(MachineSongUnderEditor, ItPlaysTheRenderOfTheSongWithTheSavedInstrument) 
   std::vector<std::string> played = Lines(Path("cap/song.opl.log"));
   const std::vector<std::string> rendered = Lines(Path(".r.log"));
   ASSERT_GT(played.size(), 100u);
+  EXPECT_EQ(played[1], "0 105 00") << "the log holds the chip's first write";
   // The span played: every write before the stop at the program's end.
   const uint64_t stopped = SampleOf(played.back());
   while (!played.empty() && played.back().front() != '#' && SampleOf(played.back()) >= stopped) played.pop_back();

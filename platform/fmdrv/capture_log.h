@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/machine/interrupts.h"
@@ -22,6 +23,10 @@ class CaptureLog {
   // be opened or written is reported as a capture fault; false then.
   bool Open(const std::string& opl_path, const std::string& call_path, int rate);
   void RegisterWrite(uint64_t sample, uint16_t reg, uint8_t value);
+  // A chip listener that writes opl.log (the log must outlive the chip).
+  std::function<void(uint64_t, uint16_t, uint8_t)> RegisterWriter() {
+    return [this](uint64_t sample, uint16_t reg, uint8_t value) { RegisterWrite(sample, reg, value); };
+  }
   void DriverCall(uint64_t sample, const machine::Registers& in, const machine::Registers& out);
   // Puts everything written so far on disk.
   void Flush();

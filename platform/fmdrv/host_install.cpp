@@ -1,4 +1,6 @@
 // The driver becoming resident on the host of this run.
+#include <memory>
+
 #include "platform/fmdrv/residency.h"
 #include "platform/fmdrv/resident_driver.h"
 #include "platform/host/host.h"
@@ -21,12 +23,17 @@ void FinishCaptureAtExit() {
 
 void Install(uint8_t interrupt_number) {
   host::Host& machine_host = host::CurrentHost();
-  ResidentDriver& driver = InstallDriver(interrupt_number, machine_host.AudioRate(), &machine_host);
+  const int rate = machine_host.AudioRate();
   const std::string& captures = host::CaptureDirectory();
+  std::unique_ptr<CaptureLog> capture;
   if (!captures.empty()) {
-    driver.StartCapture(captures + "/opl.log", captures + "/fmdrv.log");
+    // Opened before the driver is made, so that opl.log holds every write.
+    capture = std::make_unique<CaptureLog>();
+    capture->Open(captures + "/opl.log", captures + "/fmdrv.log", rate);
     dos::AddExitHook(FinishCaptureAtExit);
   }
+  ResidentDriver& driver = InstallDriver(
+      interrupt_number, std::make_unique<ResidentDriver>(rate, nullptr, std::move(capture)), &machine_host);
   machine_host.SetAudioSource(&driver);
 }
 

@@ -1,6 +1,6 @@
-// The emulated OPL2 under the driver: Nuked OPL3 (through libadplug) left in
-// OPL2 mode, with a clock in output samples so that every register write
-// can be stamped with the sample at which it takes effect.
+// The emulated OPL2 under the driver: Nuked OPL3 left in OPL2 mode, with a
+// clock in output samples so that every register write can be stamped with
+// the sample at which it takes effect.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-class CNemuopl;
-
 namespace fmdrv {
+
+struct OplCore;
 
 // Told of every register write: output sample index, register, value.
 using RegisterListener = std::function<void(uint64_t sample, uint16_t reg, uint8_t value)>;
@@ -30,7 +30,9 @@ constexpr bool IsSilentSample(int sample) {
 
 class OplChip {
  public:
-  explicit OplChip(int rate);
+  // listener, when given, is told of every write from the first: the
+  // chip's own 105h at its making, then the driver's.
+  explicit OplChip(int rate, RegisterListener listener = {});
   ~OplChip();
   OplChip(const OplChip&) = delete;
   OplChip& operator=(const OplChip&) = delete;
@@ -45,30 +47,41 @@ class OplChip {
   // Generates frames mono samples and moves the clock on.
   void Generate(int16_t* samples, int frames);
   // While resting: the clock moves on as Generate's would; no sample is made.
-  void Pass(uint64_t frames) { sample_position_ += frames; }
+  void Pass(uint64_t frames);
 
   void AddListener(RegisterListener listener) { listeners_.push_back(std::move(listener)); }
   // Off: Generate gives silence and only moves the clock (register logs
   // and note checks need the writes, not the sound).
   void set_sounding(bool on) { sounding_ = on; }
   // At rest: nothing keyed on and a tenth of a second of silence (every
-  // sample IsSilentSample) since the last write. The core is then not
-  // run and gives exact zeros (a waiting editor costs no processor time);
-  // the next write wakes it. This is the one rule for when the sound has
-  // died away: the driver's Resting and through it the hosts and the
-  // render tool ask it.
+  // sample IsSilentSample) since the last write. The chip then gives
+  // exact zeros. Its core runs on until every envelope has ended, then
+  // stops (a waiting editor costs no processor time); the next write
+  // moves it on by the time it stood still, exactly as running would
+  // have, so that what sounds after a rest is what a chip that never
+  // rested gives. This is the one rule for when the sound has died away:
+  // the driver's Resting and through it the hosts and the render tool
+  // ask it.
   bool resting() const { return resting_; }
   // A voice or a drum is keyed on.
   bool keyed_on() const { return !NothingKeyedOn(); }
+  // Resting with the core stopped.
+  bool core_stopped() const { return stopped_; }
 
  private:
   int rate_;
   uint64_t sample_position_ = 0;
   bool sounding_ = true;
   bool NothingKeyedOn() const;
+  void Rest(uint64_t frames);
+  void Resume();
   bool resting_ = false;
   uint64_t silent_run_ = 0;  // silent samples in a row since the last write
-  std::unique_ptr<CNemuopl> core_;
+  bool stopped_ = false;
+  uint64_t stopped_frames_ = 0;  // output samples not run since the core stopped
+  uint64_t quiet_since_ = 0;     // the core's own sample count when first seen quiet
+  bool quiet_seen_ = false;
+  std::unique_ptr<OplCore> core_;
   std::vector<int16_t> stereo_;
   uint8_t shadow_[256] = {};
   std::vector<RegisterListener> listeners_;

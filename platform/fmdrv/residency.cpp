@@ -36,8 +36,13 @@ void WriteSignature(bool present) {
 }  // namespace
 
 ResidentDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host) {
+  return InstallDriver(interrupt_number, std::make_unique<ResidentDriver>(rate), locking_host);
+}
+
+ResidentDriver& InstallDriver(uint8_t interrupt_number, std::unique_ptr<ResidentDriver> driver,
+                              host::Host* locking_host) {
   Uninstall();
-  resident = new ResidentDriver(rate);
+  resident = driver.release();
   lock_host = locking_host;
   WriteSignature(true);
   machine::InstallService(interrupt_number, {machine::kFmDriverSegment, kEntryOffset}, Service);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace host {
 class Host;
@@ -24,6 +25,9 @@ void Install(uint8_t interrupt_number);
 // samples the caller pulls with Render (tools, tests). With a host, every
 // call holds the host's audio lock.
 ResidentDriver& InstallDriver(uint8_t interrupt_number, int rate, host::Host* locking_host = nullptr);
+// The same with a driver the caller made (with its listener or captures).
+ResidentDriver& InstallDriver(uint8_t interrupt_number, std::unique_ptr<ResidentDriver> driver,
+                              host::Host* locking_host = nullptr);
 // The driver resident now, or nullptr.
 ResidentDriver* InstalledDriver();
 // Leaves memory: vector cleared, signature wiped, driver gone (tests).

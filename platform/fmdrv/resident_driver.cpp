@@ -6,20 +6,20 @@
 
 namespace fmdrv {
 
-ResidentDriver::ResidentDriver(int rate, const uint8_t* memory)
+ResidentDriver::ResidentDriver(int rate, const uint8_t* memory, RegisterListener listener)
+    : ResidentDriver(rate, memory, nullptr, std::move(listener)) {}
+
+ResidentDriver::ResidentDriver(int rate, const uint8_t* memory, std::unique_ptr<CaptureLog> capture)
+    : ResidentDriver(rate, memory, std::move(capture), {}) {}
+
+ResidentDriver::ResidentDriver(int rate, const uint8_t* memory, std::unique_ptr<CaptureLog> capture,
+                               RegisterListener listener)
     : memory_(memory ? memory : machine::MemoryBytes()),
-      chip_(rate),
+      capture_(std::move(capture)),
+      chip_(rate, capture_ ? capture_->RegisterWriter() : std::move(listener)),
       voices_(chip_),
       sequencer_(voices_, status_, memory_) {
   Reset();
-}
-
-bool ResidentDriver::StartCapture(const std::string& opl_path, const std::string& call_path) {
-  capture_ = std::make_unique<CaptureLog>();
-  const bool ok = capture_->Open(opl_path, call_path, chip_.rate());
-  CaptureLog* log = capture_.get();
-  chip_.AddListener([log](uint64_t sample, uint16_t reg, uint8_t value) { log->RegisterWrite(sample, reg, value); });
-  return ok;
 }
 
 void ResidentDriver::SetDivisor(uint16_t divisor) {

@@ -23,8 +23,13 @@ class ResidentDriver : public host::AudioSource {
  public:
   // A driver with its own chip at rate samples per second, in the reset
   // state. It reads music and instrument records from memory (1 MiB, the
-  // machine's own unless another is given).
-  explicit ResidentDriver(int rate, const uint8_t* memory = nullptr);
+  // machine's own unless another is given). listener hears every register
+  // write from the chip's first (its 105h, then the reset's): a listener
+  // added later misses those.
+  explicit ResidentDriver(int rate, const uint8_t* memory = nullptr, RegisterListener listener = {});
+  // The same writing its captures, opened beforehand: opl.log from the
+  // chip's first write, fmdrv.log with every call.
+  ResidentDriver(int rate, const uint8_t* memory, std::unique_ptr<CaptureLog> capture);
 
   // One call of the interrupt: BX = function, arguments and answer as the
   // driver's interface defines them.
@@ -58,8 +63,6 @@ class ResidentDriver : public host::AudioSource {
   // Samples of one timer period: rate × divisor / 1193180 (not whole).
   uint16_t divisor() const { return divisor_; }
 
-  // Writes opl.log and fmdrv.log (either path may be empty).
-  bool StartCapture(const std::string& opl_path, const std::string& call_path);
   // Closes the logs; false when they lost anything.
   bool FinishCapture() { return !capture_ || capture_->Close(); }
 
@@ -69,12 +72,15 @@ class ResidentDriver : public host::AudioSource {
   void Stop();
   void SetDivisor(uint16_t divisor);
 
+  ResidentDriver(int rate, const uint8_t* memory, std::unique_ptr<CaptureLog> capture, RegisterListener listener);
+
   const uint8_t* memory_;
+  // Before the chip: it logs the chip's first write.
+  std::unique_ptr<CaptureLog> capture_;
   OplChip chip_;
   Voices voices_;
   StatusByte status_;
   Sequencer sequencer_;
-  std::unique_ptr<CaptureLog> capture_;
   uint16_t divisor_ = kDefaultDivisor;
   // The timer: 1193180 is added per output sample; a tick is due each
   // time the sum reaches rate × divisor.

@@ -59,14 +59,11 @@ std::string SongPlayer::Start(const LoadedSong& song) {
 }
 
 void SongPlayer::MakeDriver() {
-  driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data());
+  // The log hears the chip from its first write, as the render tool's does.
+  driver_ = std::make_unique<fmdrv::ResidentDriver>(rate_, memory_.data(),
+                                                    capture_ ? capture_->RegisterWriter() : fmdrv::RegisterListener{});
   started_ = false;
   ring_out_frames_ = 0;
-  if (capture_) {
-    fmdrv::CaptureLog* log = capture_.get();
-    driver_->chip().AddListener(
-        [log](uint64_t sample, uint16_t reg, uint8_t value) { log->RegisterWrite(sample, reg, value); });
-  }
 }
 
 void SongPlayer::PlayNote(uint8_t channel, uint8_t key, uint8_t velocity, const fmdrv::Timbre& timbre) {

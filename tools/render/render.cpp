@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -255,15 +256,19 @@ int main(int argc, char** argv) {
   if (uint64_t(limit) * 2 > tools::kMaxWavDataBytes) Fail("--seconds: too long for one WAV file at this rate");
   tools::ProgressBar progress(tools::ProgressBar::Wanted() ? MeasureSeconds(o, limit) : 0);
 
-  fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(fmdrv::kDefaultInterrupt, int(o.rate));
+  // The log listens from the chip's first write: the driver's making
+  // writes 105h and resets every voice.
+  fmdrv::RegisterListener log_write;
   if (log.is_open()) {
     const std::string first = "# rate " + std::to_string(o.rate) + "\n";
     log.Write(first.data(), first.size());
-    driver.chip().AddListener([&log](uint64_t sample, uint16_t reg, uint8_t value) {
+    log_write = [&log](uint64_t sample, uint16_t reg, uint8_t value) {
       const std::string line = fmdrv::FormatRegisterWrite(sample, reg, value) + "\n";
       log.Write(line.data(), line.size());
-    });
+    };
   }
+  fmdrv::ResidentDriver& driver = fmdrv::InstallDriver(
+      fmdrv::kDefaultInterrupt, std::make_unique<fmdrv::ResidentDriver>(int(o.rate), nullptr, std::move(log_write)));
 
   // The editor's own calls: the driver layer's start (find, reset, status
   // byte), then clock, instrument table and play.
