@@ -58,8 +58,10 @@ async function OpenPage(session, prepare = null) {
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
   page.on('pageerror', (error) => { page.errors.push(String(error)); });
   page.on('request', (request) => { page.requests.push(request.url()); });
+  page.on('response', (response) => { if (response.status() >= 400) page.missing.push(response.url()); });
   page.errors = [];
   page.requests = [];
+  page.missing = [];  // what the server did not have
   await page.goto(session.url);
   await page.waitForFunction(() => window.klangformer && window.klangformer.frames > 0, { timeout: 30000 });
   return page;
