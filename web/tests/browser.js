@@ -47,13 +47,17 @@ async function Open() {
   };
 }
 
+// A desktop's window; puppeteer's viewports of a phone or tablet are the
+// tests' own.
+const kDesktopViewport = { width: 1280, height: 1024 };
+
 // A page of the browser showing the site, its downloads going to folder,
 // once the program has shown its first frame. prepare(page), when given,
 // runs before the site is loaded (to change what the browser offers).
-async function OpenPage(session, prepare = null) {
+async function OpenPage(session, prepare = null, viewport = kDesktopViewport) {
   const page = await session.browser.newPage();
   if (prepare) await prepare(page);
-  await page.setViewport({ width: 1280, height: 1024 });
+  await page.setViewport(viewport);
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
   page.on('pageerror', (error) => { page.errors.push(String(error)); });
@@ -67,4 +71,4 @@ async function OpenPage(session, prepare = null) {
   return page;
 }
 
-module.exports = { Open, OpenPage };
+module.exports = { Open, OpenPage, kDesktopViewport };
