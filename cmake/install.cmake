@@ -35,34 +35,11 @@ klangformer_man_page(klangformer-render "a CMF song, or one instrument's note, p
 add_custom_target(man_pages ALL DEPENDS ${KLANGFORMER_MAN_PAGES})
 install(FILES ${KLANGFORMER_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The icon: the editor's first screen on the demo song, captured by the
-# headless host, a square of it scaled to each size.
-set(KLANGFORMER_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+# The icon in the sizes of the desktop's icon theme (cmake/icon.cmake).
 set(KLANGFORMER_ICON_SIZES 48 128 256)
-# The square: the top left of the carrier's sliders, which reads as the
-# editor even at 48 pixels.
-set(KLANGFORMER_ICON_SQUARE 10 8 200)
-set(icon_files "")
-set(icon_arguments "")
-foreach(size ${KLANGFORMER_ICON_SIZES})
-  list(APPEND icon_files ${KLANGFORMER_ICON_DIR}/${size}/klangformer.png)
-  list(APPEND icon_arguments ${KLANGFORMER_ICON_DIR}/${size}/klangformer.png ${size})
-endforeach()
-add_custom_command(
-  OUTPUT ${icon_files}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${KLANGFORMER_ICON_DIR}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KLANGFORMER_ICON_DIR}/capture
-  COMMAND ${CMAKE_COMMAND} -E env KLANGFORMER_HOST=headless
-          KLANGFORMER_SCRIPT=${CMAKE_SOURCE_DIR}/desktop/icon.script KLANGFORMER_CAPTURE=${KLANGFORMER_ICON_DIR}/capture
-          sh -c "exec \"$0\" DEMO.CMF >/dev/null" $<TARGET_FILE:klangformer>
-  COMMAND ${CMAKE_COMMAND} -E chdir ${KLANGFORMER_ICON_DIR} ${CMAKE_COMMAND} -E make_directory ${KLANGFORMER_ICON_SIZES}
-  COMMAND make_icon ${KLANGFORMER_ICON_DIR}/capture/icon.png ${KLANGFORMER_ICON_SQUARE} ${icon_arguments}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${KLANGFORMER_ICON_DIR}/capture
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/demo
-  DEPENDS klangformer make_icon demo_song ${CMAKE_BINARY_DIR}/demo/DEMO.CMF ${CMAKE_SOURCE_DIR}/desktop/icon.script
-  COMMENT "Drawing the icon from the editor's screen"
-  VERBATIM)
-add_custom_target(icons ALL DEPENDS ${icon_files})
+set(KLANGFORMER_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+klangformer_icons(${KLANGFORMER_ICON_DIR} ${KLANGFORMER_ICON_SIZES})
+add_custom_target(icons ALL DEPENDS ${KLANGFORMER_ICON_FILES})
 foreach(size ${KLANGFORMER_ICON_SIZES})
   install(FILES ${KLANGFORMER_ICON_DIR}/${size}/klangformer.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

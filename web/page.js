@@ -65,19 +65,15 @@
     song: { title: '', playing: false, seconds: 0 },  // the song under the editor as shown
     refused: [],           // { name, refused } of the files last given
     unstored: [],          // names storage has not (yet) taken
+    pointer: null,         // { buttons, x, y } the host was told last
   };
 
-  // ---- the canvas, scaled by the largest whole factor of device pixels that fits
-  function FitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    // Room beside the panel (220 px and the gaps), within the margins, and
-    // below the title and above the song's controls (72 px).
-    const room = Math.min((window.innerWidth - 220 - 48) * ratio / kWidth,
-      (window.innerHeight - 16 - 72) * ratio / kHeight);
-    const scale = Math.max(1, Math.floor(room));
-    canvas.style.width = (kWidth * scale / ratio) + 'px';
-    canvas.style.height = (kHeight * scale / ratio) + 'px';
-  }
+  // ---- the canvas, as large as the viewport lets it be (canvas_fit.js)
+  const fit = window.klangformerCanvasFit;
+  const canvasParts = { canvas, area: document.getElementById('screen-area'), stand: consoleBox,
+    main: document.querySelector('main'), panel: document.querySelector('aside'), above: [titleLine],
+    below: [document.getElementById('song-controls')] };
+  function FitCanvas() { fit.FitCanvas(canvasParts); }
   window.addEventListener('resize', () => { FitCanvas(); Queue({ kind: kEventExposed }); });
   FitCanvas();
 
@@ -96,12 +92,15 @@
     };
   }
   // The buttons as the mouse driver reports them: bit 0 left, 1 right,
-  // 2 middle, which is what PointerEvent.buttons says too. A second
-  // button of a chord arrives as a pointermove with more buttons.
+  // 2 middle, which is what PointerEvent.buttons says too (a finger on the
+  // screen is the left button). A second button of a chord arrives as a
+  // pointermove with more buttons. The first finger alone is the mouse: a
+  // second one would make it jump and let go of what the first holds.
   function Pointer(event) {
-    if (!probe.running) return;
+    if (!probe.running || (event.pointerType === 'touch' && !event.isPrimary)) return;
     const point = ScreenPoint(event);
-    Queue({ kind: kEventPointer, buttons: event.buttons & 7, x: point.x, y: point.y });
+    probe.pointer = { buttons: event.buttons & 7, x: point.x, y: point.y };
+    Queue({ kind: kEventPointer, ...probe.pointer });
   }
   canvas.addEventListener('pointerdown', (event) => {
     audio.counters.pressAt = event.timeStamp;

@@ -47,22 +47,28 @@ async function Open() {
   };
 }
 
+// A desktop's window; puppeteer's viewports of a phone or tablet are the
+// tests' own.
+const kDesktopViewport = { width: 1280, height: 1024 };
+
 // A page of the browser showing the site, its downloads going to folder,
 // once the program has shown its first frame. prepare(page), when given,
 // runs before the site is loaded (to change what the browser offers).
-async function OpenPage(session, prepare = null) {
+async function OpenPage(session, prepare = null, viewport = kDesktopViewport) {
   const page = await session.browser.newPage();
   if (prepare) await prepare(page);
-  await page.setViewport({ width: 1280, height: 1024 });
+  await page.setViewport(viewport);
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
   page.on('pageerror', (error) => { page.errors.push(String(error)); });
   page.on('request', (request) => { page.requests.push(request.url()); });
+  page.on('response', (response) => { if (response.status() >= 400) page.missing.push(response.url()); });
   page.errors = [];
   page.requests = [];
+  page.missing = [];  // what the server did not have
   await page.goto(session.url);
   await page.waitForFunction(() => window.klangformer && window.klangformer.frames > 0, { timeout: 30000 });
   return page;
 }
 
-module.exports = { Open, OpenPage };
+module.exports = { Open, OpenPage, kDesktopViewport };

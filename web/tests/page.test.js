@@ -65,14 +65,6 @@ test('the web page in chromium', async (t) => {
     assert.deepStrictEqual(page.errors, []);
   });
 
-  await t.test('the canvas is scaled by a whole factor with crisp pixels', async () => {
-    const look = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      return { width: canvas.getBoundingClientRect().width, rendering: getComputedStyle(canvas).imageRendering };
-    });
-    assert.strictEqual(look.width % 640, 0);
-    assert.strictEqual(look.rendering, 'pixelated');
-  });
 
   await t.test('a click on a slider and a switch change the screen, and with a piano key it is the native screen', async () => {
     const slider = await Region(page, 20, 10, 70, 150);
