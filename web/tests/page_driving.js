@@ -34,10 +34,13 @@ async function Settle(page, quietMs = 150) {
     }
   }
 }
+// The page presents only when a pixel changed: an action that changes
+// none (a tap beside every control) shows no new frame, and that is no
+// failure. The screen is compared afterwards in any case.
 async function FramesAfter(page, action) {
   const before = await page.evaluate(() => window.klangformer.frames);
   await action();
-  await page.waitForFunction((n) => window.klangformer.frames > n, { timeout: 10000 }, before);
+  await page.waitForFunction((n) => window.klangformer.frames > n, { timeout: 3000 }, before).catch(() => {});
   await Settle(page);
 }
 
