@@ -105,7 +105,7 @@ const char* const kListUsage =
     "  instrument: its 16 bytes in hex and its fields as the editor's screen\n"
     "  shows them (Frequenz, Volumen, Attack, Decay, Sustain, Release, Scale,\n"
     "  Wave-Dist, the switches, FM, Feedback; Volumen 63 is the loudest,\n"
-    "  Attack 15 the fastest), with every field of the file that the 16\n"
+    "  Attack 0 the fastest), with every field of the file that the 16\n"
     "  bytes cannot hold. --raw shows the register fields as the chip takes\n"
     "  them instead (level and sustain attenuations, 0 = loudest). --drums\n"
     "  reads an HMI bank as a drum bank, whose flag bytes are the drums'\n"

@@ -1,7 +1,7 @@
 // An instrument record as the editor's screen shows it: the carrier's and
 // the modulator's sliders under the editor's names (Frequenz, Volumen,
 // Attack, Decay, Sustain, Release, Scale, Wave-Dist) with the values they
-// show (Volumen and the four envelope sliders upside down: Attack 15 is
+// show (Volumen and the four envelope sliders upside down: Attack 0 is
 // the fastest, Volumen 63 the loudest), their four switches, the FM
 // switch, Feedback and the two MIDI numbers.
 #pragma once
