@@ -3,7 +3,6 @@
 #include "tools/bank/formats/bnk_format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
 #include "song/instrument_fields.h"
@@ -12,6 +11,7 @@
 #include "tools/bank/formats/write_losses.h"
 #include "tools/bank/instrument_names.h"
 #include "tools/common/counted.h"
+#include "tools/common/text_case.h"
 
 namespace {
 
@@ -163,12 +163,6 @@ std::string ReadAs(const std::vector<uint8_t>& bytes, bool drums, InstrumentBank
 std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) { return ReadAs(bytes, false, bank); }
 std::string ReadDrums(const std::vector<uint8_t>& bytes, InstrumentBank& bank) { return ReadAs(bytes, true, bank); }
 
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& bytes, std::vector<std::string>& lost) {
   // A BNK has no unused entries: those of a fixed-size bank are left out.
   std::vector<size_t> kept;
@@ -213,7 +207,7 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return Lower(names[kept[a]]) < Lower(names[kept[b]]); });
+                   [&](size_t a, size_t b) { return tools::CompareIgnoringCase(names[kept[a]], names[kept[b]]) < 0; });
   for (size_t n = 0; n < count; ++n) {
     const size_t at = kHeaderSize + n * kNameEntrySize;
     bank_bytes::PutLe16(bytes, at + kNameEntryIndexAt, uint16_t(order[n]));
