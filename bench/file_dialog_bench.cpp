@@ -20,6 +20,7 @@
 #include "platform/host/script.h"
 #include "platform/machine_reset.h"
 #include "platform/settings.h"
+#include "tests/dialog_script.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ double MillisecondsPerReading(int files) {
     std::ofstream{name};
   }
   std::vector<std::string> errors;
-  std::string script = "press 50 20\nwait " + std::to_string(kHeldReadings) + "\nrelease\nclick 594 293\n";
+  std::string script = PressOnEntry(0) + "wait " + std::to_string(kHeldReadings) + "\nrelease\n" + kClickCancel;
   machine::Settings settings;
   settings.host = machine::Settings::HostKind::kHeadless;
   settings.fm_driver_interrupt.reset();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/machine/dos_view.h"
+#include "tests/dialog_script.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void Measure(const std::string& binary, const std::string& song, int count, bool
   std::filesystem::copy_file(song, folder + "/SONG.CMF");
   const double start_and_exit = SecondsOfARun(binary, folder, "");
   // The editor's Save, a typed name, the dialog's " save ".
-  const double with_a_save = SecondsOfARun(binary, folder, "click 600 376\ntype abc\nwait 20\nclick 594 329\n");
+  const double with_a_save = SecondsOfARun(binary, folder, kClickSave + "type abc\nwait 20\n" + kClickLower);
   std::filesystem::remove_all(folder);
   std::printf("%6d %-5s names: view %8.2f ms, start and exit %6.3f s, with one Save %6.3f s (the Save %+.3f s)\n",
               count, long_names ? "long" : "short", view_ms, start_and_exit, with_a_save, with_a_save - start_and_exit);

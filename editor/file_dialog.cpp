@@ -29,7 +29,6 @@ constexpr uint8_t kDeleteCode = 83;
 // Blanks the name box and leaves the typed text alone.
 constexpr uint8_t kBlankCode = 28;
 
-constexpr ScreenBox kLowerButton{560, 315, 628, 339};
 constexpr ScreenBox kListArea{11, 11, 499, 339};
 
 // The caller's mode text: "1" saves, anything else ("0") loads.

@@ -8,8 +8,10 @@
 
 #include "editor/screen_box.h"
 
-// The dialogs' " Abbruch " button.
+// The dialogs' " Abbruch " button, and the one below it: " load ",
+// " save ", the overwrite question's " ok ".
 inline constexpr ScreenBox kCancelButton{560, 279, 628, 303};
+inline constexpr ScreenBox kLowerButton{560, 315, 628, 339};
 
 std::string FileDialog(const std::string& mode, const std::string& mask);
 

@@ -22,38 +22,60 @@ constexpr int kFullRedrawOrder[kSliderCount] = {9, 1, 10, 15, 2, 7, 11, 12, 3, 4
 
 void CentreText() { gfx::SetTextJustify(gfx::kCentreText, gfx::kCentreVertical); }
 
-bool InstrumentBit(int byte, int bit) { return BitField(InstrumentByte(byte), bit, 1) != 0; }
+uint8_t StoredValue(const InstrumentField& field, int op) {
+  return ValueInByte(InstrumentByte(RecordByte(field, op)), field);
+}
+
+bool SwitchShownOn(int row) {
+  const SwitchField& target = kSwitchFields[row];
+  return ShownValue(*target.field, StoredValue(*target.field, target.op)) != 0;
+}
+
+// The indicators of the switches: the modulator's from the bottom up, then
+// the carrier's, then FM.
+constexpr int kSwitchRedrawOrder[kSwitchCount] = {9, 8, 7, 6, 4, 3, 2, 1, 5};
 }  // namespace
 
 // clang-format off
 const SliderField kSliderFields[kSliderCount + 1] = {
     {},
-    //  byte                      bit w  inv    step bar            number         x    y
-    {kCarrierCharacter,          0, 4, false,  8, kYellow,       kYellow,       52, 143},  // Frequenz
-    {kCarrierLevel,              0, 6, true,   2, kLightRed,     kLightRed,    104, 143},  // Volumen
-    {kCarrierAttackDecay,        4, 4, true,   8, kLightGreen,   kLightGreen,  156, 143},  // Attack
-    {kCarrierAttackDecay,        0, 4, true,   8, kLightGreen,   kLightGreen,  208, 143},  // Decay
-    {kCarrierSustainRelease,     4, 4, true,   8, kLightGreen,   kLightGreen,  260, 143},  // Sustain
-    {kCarrierSustainRelease,     0, 4, true,   8, kLightGreen,   kLightGreen,  312, 143},  // Release
-    {kCarrierLevel,              6, 2, false, 42, kRed,          kLightRed,    364, 143},  // Scale
-    {kCarrierWaveform,           0, 2, false, 42, kLightMagenta, kLightMagenta, 416, 143}, // Wave-Dist
-    {kModulatorCharacter,        0, 4, false,  8, kYellow,       kYellow,       52, 323},
-    {kModulatorLevel,            0, 6, true,   2, kLightRed,     kLightRed,    104, 323},
-    {kModulatorAttackDecay,      4, 4, true,   8, kLightGreen,   kLightGreen,  156, 323},
-    {kModulatorAttackDecay,      0, 4, true,   8, kLightGreen,   kLightGreen,  208, 323},
-    {kModulatorSustainRelease,   4, 4, true,   8, kLightGreen,   kLightGreen,  260, 323},
-    {kModulatorSustainRelease,   0, 4, true,   8, kLightGreen,   kLightGreen,  312, 323},
-    {kModulatorLevel,            6, 2, false, 42, kRed,          kLightRed,    364, 323},
-    {kModulatorWaveform,         0, 2, false, 42, kLightMagenta, kLightMagenta, 416, 323},
-    {kFeedbackConnection,        1, 3, false, 18, kLightBlue,    kLightCyan,   609, 323},  // Feedback
+    //  field              op         step bar            number         x    y
+    {&kMultiplierField, kCarrier,     8, kYellow,       kYellow,       52, 143},  // Frequenz
+    {&kLevelField,      kCarrier,     2, kLightRed,     kLightRed,    104, 143},  // Volumen
+    {&kAttackField,     kCarrier,     8, kLightGreen,   kLightGreen,  156, 143},  // Attack
+    {&kDecayField,      kCarrier,     8, kLightGreen,   kLightGreen,  208, 143},  // Decay
+    {&kSustainField,    kCarrier,     8, kLightGreen,   kLightGreen,  260, 143},  // Sustain
+    {&kReleaseField,    kCarrier,     8, kLightGreen,   kLightGreen,  312, 143},  // Release
+    {&kScalingField,    kCarrier,    42, kRed,          kLightRed,    364, 143},  // Scale
+    {&kWaveformField,   kCarrier,    42, kLightMagenta, kLightMagenta, 416, 143}, // Wave-Dist
+    {&kMultiplierField, kModulator,   8, kYellow,       kYellow,       52, 323},
+    {&kLevelField,      kModulator,   2, kLightRed,     kLightRed,    104, 323},
+    {&kAttackField,     kModulator,   8, kLightGreen,   kLightGreen,  156, 323},
+    {&kDecayField,      kModulator,   8, kLightGreen,   kLightGreen,  208, 323},
+    {&kSustainField,    kModulator,   8, kLightGreen,   kLightGreen,  260, 323},
+    {&kReleaseField,    kModulator,   8, kLightGreen,   kLightGreen,  312, 323},
+    {&kScalingField,    kModulator,  42, kRed,          kLightRed,    364, 323},
+    {&kWaveformField,   kModulator,  42, kLightMagenta, kLightMagenta, 416, 323},
+    {&kFeedbackField,   kModulator,  18, kLightBlue,    kLightCyan,   609, 323},  // Feedback
+};
+
+const SwitchField kSwitchFields[kSwitchCount + 1] = {
+    {},
+    {&kTremoloField,    kCarrier},
+    {&kVibratoField,    kCarrier},
+    {&kSustainingField, kCarrier},
+    {&kKeytimeField,    kCarrier},
+    {&kConnectionField, kModulator},  // FM
+    {&kTremoloField,    kModulator},
+    {&kVibratoField,    kModulator},
+    {&kSustainingField, kModulator},
+    {&kKeytimeField,    kModulator},
 };
 // clang-format on
 
 uint16_t ShownSliderValue(int id) {
-  const SliderField& field = kSliderFields[id];
-  uint8_t stored = BitField(InstrumentByte(field.byte), field.low_bit, field.bit_count);
-  uint8_t maximum = uint8_t((1u << field.bit_count) - 1);
-  return field.inverted ? uint16_t(maximum - stored) : stored;
+  const SliderField& slider = kSliderFields[id];
+  return ShownValue(*slider.field, StoredValue(*slider.field, slider.op));
 }
 
 std::string NumberText(int value) {
@@ -100,11 +122,7 @@ void ShowInstrument(bool full) {
   if (full) {
     for (int id : kFullRedrawOrder) DrawSlider(id, ShownSliderValue(id));
   }
-  // Rows 9-6 are the modulator switches (bits 4-7 of byte 0), rows 4-1
-  // the carrier's (byte 1); row 5 is on for the FM connection.
-  for (int bit = 4; bit <= 7; ++bit) DrawOnOff(13 - bit, InstrumentBit(kModulatorCharacter, bit));
-  for (int bit = 4; bit <= 7; ++bit) DrawOnOff(8 - bit, InstrumentBit(kCarrierCharacter, bit));
-  DrawOnOff(5, !InstrumentBit(kFeedbackConnection, 0));
+  for (int row : kSwitchRedrawOrder) DrawOnOff(row, SwitchShownOn(row));
   DrawOnOff(10, TestIsOn());
 
   gfx::SetColour(kYellow);

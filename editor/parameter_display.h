@@ -7,16 +7,17 @@
 #include <string>
 
 #include "platform/graphics/graphics.h"
+#include "song/instrument_fields.h"
 
 constexpr int kSliderCount = 17;
 constexpr int kIndicatorCount = 10;
+// The operator switches and the FM switch, ButtonId 1-9.
+constexpr int kSwitchCount = 9;
 
-// Where a slider's value lives in the instrument and how it is drawn.
+// Which field of the instrument a slider moves, and how it is drawn.
 struct SliderField {
-  int byte;       // instrument byte
-  int low_bit;    // lowest bit of the field
-  int bit_count;  // bits in the field
-  bool inverted;  // shown as (maximum - stored value)
+  const InstrumentField* field;
+  int op;  // kModulator or kCarrier; the feedback column's is kModulator
   int pixels_per_step;
   gfx::Colour bar_colour;
   gfx::Colour number_colour;
@@ -26,6 +27,14 @@ struct SliderField {
 
 // Indexed by SliderId (1-17); entry 0 is unused.
 extern const SliderField kSliderFields[kSliderCount + 1];
+
+// The bit a switch inverts and its indicator shows, by ButtonId and
+// indicator row (1-9); entry 0 is unused. Row 5, " FM ", is the connection.
+struct SwitchField {
+  const InstrumentField* field;
+  int op;
+};
+extern const SwitchField kSwitchFields[kSwitchCount + 1];
 
 // The value slider id shows for the instrument in work_record.
 uint16_t ShownSliderValue(int id);

@@ -16,43 +16,25 @@ constexpr uint8_t kHighestMidiNumber = 127;
 // The coarse increase wraps with this period, so that 110-127 give 0-17.
 constexpr int kCoarseMidiPeriod = 120;
 
-// The bit each switch inverts, by ButtonId 1-9.
-struct SwitchBit {
-  int byte;
-  int bit;
-};
-constexpr SwitchBit kSwitchBits[10] = {
-    {},
-    {kCarrierCharacter, 7},
-    {kCarrierCharacter, 6},
-    {kCarrierCharacter, 5},
-    {kCarrierCharacter, 4},
-    {kFeedbackConnection, 0},  // FM: the connection bit
-    {kModulatorCharacter, 7},
-    {kModulatorCharacter, 6},
-    {kModulatorCharacter, 5},
-    {kModulatorCharacter, 4},
-};
-
 bool IsSliderId(int id) { return id >= 1 && id <= kSliderCount; }
 
-int Mask(const SliderField& field) { return (1 << field.bit_count) - 1; }
+int Mask(const SliderField& slider) { return FieldMaximum(*slider.field); }
 
 // The stored value that a click at click_height selects: the value whose
 // bar top lies nearest, half-way taking the higher one.
-int ValueUnderClick(const SliderField& field, int click_height) {
-  const int step = kTopClickHeight / Mask(field);
+int ValueUnderClick(const SliderField& slider, int click_height) {
+  const int step = kTopClickHeight / Mask(slider);
   int h = click_height + step / 2;
   if (h > kTopClickHeight) h = kTopClickHeight;
   int value = h / step;
-  return field.inverted ? Mask(field) - value : value;
+  return slider.field->shown_inverted ? Mask(slider) - value : value;
 }
 
 // One step of the stored value; the shown value rises with step_up and
 // falls with step_down, stopping at both ends.
-int SteppedValue(const SliderField& field, int stored, bool step_up) {
-  const bool raise_stored = step_up != field.inverted;
-  if (raise_stored) return stored == Mask(field) ? stored : stored + 1;
+int SteppedValue(const SliderField& slider, int stored, bool step_up) {
+  const bool raise_stored = step_up != slider.field->shown_inverted;
+  if (raise_stored) return stored == Mask(slider) ? stored : stored + 1;
   return stored == 0 ? stored : stored - 1;
 }
 
@@ -88,15 +70,16 @@ void SetField(int slider_id, int click_height, bool step_up, bool step_down) {
   // One control at a time: a step button, or the column at a height on it.
   assert(!(step_up && step_down));
   assert(step_up || step_down || (click_height >= 0 && click_height <= kTopClickHeight));
-  const SliderField& field = kSliderFields[slider_id];
-  const uint8_t byte = InstrumentByte(field.byte);
-  int value = BitField(byte, field.low_bit, field.bit_count);
+  const SliderField& slider = kSliderFields[slider_id];
+  const int n = RecordByte(*slider.field, slider.op);
+  const uint8_t byte = InstrumentByte(n);
+  int value = ValueInByte(byte, *slider.field);
   if (step_up || step_down)
-    value = SteppedValue(field, value, step_up);
+    value = SteppedValue(slider, value, step_up);
   else
-    value = ValueUnderClick(field, click_height);
-  assert(value >= 0 && value <= Mask(field));
-  SetInstrumentByte(field.byte, WithBitField(byte, field.low_bit, field.bit_count, uint8_t(value)));
+    value = ValueUnderClick(slider, click_height);
+  assert(value >= 0 && value <= Mask(slider));
+  SetInstrumentByte(n, WithValueInByte(byte, *slider.field, uint8_t(value)));
 }
 
 void EditSlider(int slider_id, int click_height, bool step_up, bool step_down) {
@@ -106,9 +89,10 @@ void EditSlider(int slider_id, int click_height, bool step_up, bool step_down) {
 }
 
 void PressButton(int button_id) {
-  if (button_id >= 1 && button_id <= 9) {
-    const SwitchBit& target = kSwitchBits[button_id];
-    SetInstrumentByte(target.byte, uint8_t(InstrumentByte(target.byte) ^ (1u << target.bit)));
+  if (button_id >= 1 && button_id <= kSwitchCount) {
+    const SwitchField& target = kSwitchFields[button_id];
+    const int n = RecordByte(*target.field, target.op);
+    SetInstrumentByte(n, uint8_t(InstrumentByte(n) ^ FieldMask(*target.field)));
   } else if (button_id == kTestButton) {
     test_enabled = uint8_t(~test_enabled);
   } else if (button_id >= kFirstMidiButton && button_id <= kButtonCount) {

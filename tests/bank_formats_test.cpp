@@ -45,6 +45,13 @@ std::vector<Fixture> Fixtures() {
   };
 }
 
+// The fixture of that name; a test that names one the list lacks fails.
+const Fixture* FixtureNamed(const std::vector<Fixture>& fixtures, const std::string& path) {
+  const auto found =
+      std::find_if(fixtures.begin(), fixtures.end(), [&](const Fixture& f) { return std::string(f.path) == path; });
+  return found == fixtures.end() ? nullptr : &*found;
+}
+
 InstrumentBank Read(const Fixture& f, const BankFormat** format_out = nullptr) {
   const BankFormat& format = BankFormatOfFile(f.path, f.bytes);
   if (format_out) *format_out = &format;
@@ -108,9 +115,9 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
   };
   const std::vector<Fixture> fixtures = Fixtures();
   for (const Case& c : cases) {
-    const Fixture& f = *std::find_if(fixtures.begin(), fixtures.end(),
-                                     [&](const Fixture& x) { return std::string(x.path) == c.path; });
-    const InstrumentBank bank = Read(f);
+    const Fixture* f = FixtureNamed(fixtures, c.path);
+    ASSERT_NE(f, nullptr) << c.path << " is no fixture";
+    const InstrumentBank bank = Read(*f);
     ASSERT_LT(c.index, bank.instruments.size()) << c.path;
     const BankInstrument& got = bank.instruments[c.index];
     const std::string where = std::string(c.path) + " #" + std::to_string(c.index + 1);
@@ -126,10 +133,26 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
     }
   }
   // The sizes the formats give: fixed banks keep their unused entries.
-  const size_t sizes[] = {1, 1, 128, 2, 1, 175, 256, 256, 256, 256, 1, 1, 128, 128, 384};
-  for (size_t i = 0; i < fixtures.size(); ++i)
-    EXPECT_EQ(Read(fixtures[i]).instruments.size(), sizes[i]) << fixtures[i].path;
-  EXPECT_TRUE(Mentions(BankSettingLines(Read(fixtures[8]).settings), "\"Melodies\"")) << "a WOPL bank's name is named";
+  const struct {
+    const char* path;
+    size_t instruments;
+  } kSizes[] = {
+      {"one.sbi", 1},       {"saved.sbi", 1},    {"bank.ibk", 128}, {"std.bnk", 2},   {"hmi.bnk", 1},
+      {"GENMIDI.OP2", 175}, {"apogee.tmb", 256}, {"v1.wopl", 256},  {"v2.wopl", 256}, {"v3.wopl", 256},
+      {"one.opli", 1},      {"four.sbi", 1},     {"STD.SB", 128},   {"std.o3", 128},  {"timbres.ad", 384},
+  };
+  for (const Fixture& f : fixtures) {
+    const auto size = std::find_if(std::begin(kSizes), std::end(kSizes),
+                                   [&](const auto& entry) { return std::string(entry.path) == f.path; });
+    if (size == std::end(kSizes)) {
+      ADD_FAILURE() << f.path << ": no size given for this fixture";
+      continue;
+    }
+    EXPECT_EQ(Read(f).instruments.size(), size->instruments) << f.path;
+  }
+  const Fixture* named_banks = FixtureNamed(fixtures, "v2.wopl");
+  ASSERT_NE(named_banks, nullptr);
+  EXPECT_TRUE(Mentions(BankSettingLines(Read(*named_banks).settings), "\"Melodies\"")) << "a WOPL bank's name is named";
 }
 
 // What a written format keeps of an instrument; the rest it names as lost.

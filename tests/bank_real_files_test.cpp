@@ -14,6 +14,7 @@
 #include "tools/bank/bank_formats.h"
 #include "tools/bank/format_conventions.h"
 #include "tools/bank/formats/second_voice.h"
+#include "tools/common/text_case.h"
 
 namespace {
 
@@ -135,12 +136,10 @@ TEST(ToolBankRealFiles, FreedoomsGenmidiAsABankOfShortNamesKeepsEachNameApart) {
     ASSERT_EQ(WriteBank(*BankFormatNamed(format), melodic, written, lost), "");
     InstrumentBank again;
     ASSERT_EQ(BankFormatNamed(format)->read(written, again), "");
-    std::set<std::string> names;
+    std::set<std::string, tools::LessIgnoringCase> names;
     for (const BankInstrument& instrument : again.instruments) {
       if (instrument.empty) continue;
-      std::string lower = instrument.name;
-      for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-      EXPECT_TRUE(names.insert(lower).second) << instrument.name << " twice";
+      EXPECT_TRUE(names.insert(instrument.name).second) << instrument.name << " twice";
     }
     EXPECT_EQ(names.size(), 128u);
   }

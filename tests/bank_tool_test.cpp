@@ -282,6 +282,32 @@ TEST(ToolVersions, BothToolsSayTheProjectsVersion) {
   fs::remove_all(directory);
 }
 
+// A file whose name starts with "-" is reached after "--", by both tools;
+// before it, the name is an unknown option.
+TEST_F(ToolBankTest, BothToolsTakeNamesThatStartWithADashAfterADoubleDash) {
+  WriteSong("-song.cmf", 2);
+  ProgramRun refused = Bank({"list", "-song.cmf"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_TRUE(Has(refused.errors, "unknown option -song.cmf")) << refused.errors;
+  ProgramRun listed = Bank({"list", "--json", "--", "-song.cmf"});
+  ASSERT_EQ(listed.exit_code, 0) << listed.errors;
+  EXPECT_TRUE(Has(listed.output, "\"file\": \"-song.cmf\"")) << listed.output.substr(0, 200);
+  ProgramRun extracted = Bank({"extract", "--force", "--", "-song.cmf", "-out"});
+  ASSERT_EQ(extracted.exit_code, 0) << extracted.errors;
+  EXPECT_TRUE(fs::exists(Path("-out/inst002.sbi")));
+  ProgramRun imported = Bank({"import", "-o", "-new.cmf", "--", "-song.cmf", "1", "-out/inst002.sbi"});
+  ASSERT_EQ(imported.exit_code, 0) << imported.errors;
+  EXPECT_TRUE(fs::exists(Path("-new.cmf")));
+  ProgramRun not_help = Bank({"list", "--", "--help"});
+  EXPECT_EQ(not_help.exit_code, 1) << "after \"--\" --help is a file's name";
+  EXPECT_TRUE(Has(not_help.errors, "--help: No such file or directory")) << not_help.errors;
+
+  ProgramRun rendered =
+      RunBinary(KLANGFORMER_RENDER, {"--seconds", "0.1", "--", "-song.cmf", "-song.wav"}, directory_, {});
+  ASSERT_EQ(rendered.exit_code, 0) << rendered.errors;
+  EXPECT_TRUE(fs::exists(Path("-song.wav")));
+}
+
 TEST_F(ToolBankTest, EverySubCommandHasHelp) {
   for (const char* command : {"list", "extract", "export", "import"}) {
     ProgramRun run = Bank({command, "--help"});

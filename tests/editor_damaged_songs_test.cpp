@@ -11,6 +11,7 @@
 #include "platform/machine/memory.h"
 #include "song/instrument_record.h"
 #include "song/song_buffer.h"
+#include "tests/dialog_script.h"
 #include "tests/editor_session.h"
 #include "tests/run_binary.h"
 #include "tests/song_corpus.h"
@@ -49,7 +50,7 @@ TEST(EditorHeaderEditTest, AClockOfZeroFromAnEditNeitherCrashesNorHangs) {
   const std::string directory = MakeTemporaryDirectory();
   std::filesystem::copy_file(kCorpus / "NECRONOM.CMF", directory + "/NECRONOM.CMF");
   ProgramRun run = RunKlangformer({"NECRONOM.CMF"}, directory, {{"KLANGFORMER_CAPTURE", directory}},
-                                  "click 493 375\npress 302 197\nwait 100\nrelease\nclick 600 466\n");
+                                  "click 493 375\npress 302 197\nwait 100\nrelease\n" + kClickExit);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   std::ifstream log(directory + "/fmdrv.log");
   std::stringstream calls;

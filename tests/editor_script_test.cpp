@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/cmf_fixture.h"
+#include "tests/dialog_script.h"
 #include "tests/png_support.h"
 #include "tests/run_binary.h"
 
@@ -84,12 +85,10 @@ TEST_F(EditorScriptTest, AClickOnAMidiButtonStepsByOne) {
 
 // An edit made by a click is in the file that Save writes next.
 TEST_F(EditorScriptTest, AClickedEditGoesIntoTheSavedFile) {
-  ProgramRun run =
-      Run("click 40 17         # carrier Frequenz of instrument 1 to 15\n"
-          "click 600 376       # Save\n"
-          "type abc\n"
-          "wait 20\n"
-          "click 594 329       # ok\n");
+  ProgramRun run = Run("click 40 17         # carrier Frequenz of instrument 1 to 15\n" + kClickSave +
+                       "type abc\n"
+                       "wait 20\n" +
+                       kClickLower);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   const std::vector<unsigned char> saved = ReadFileBytes(directory_ + "/abc.sbi");
   ASSERT_EQ(saved.size(), 52u);
@@ -105,14 +104,12 @@ TEST_F(EditorScriptTest, AClickedEditGoesIntoTheSavedFile) {
 // " Abbruch ": the old file stays, and the program ends as Exit ends it.
 TEST_F(EditorScriptTest, ClosingTheWindowDuringTheOverwriteQuestionKeepsTheFile) {
   WriteFileBytes(directory_ + "/ABC.SBI", {'o', 'l', 'd'});
-  ProgramRun run =
-      Run("click 40 17\n"
-          "click 600 376       # Save\n"
-          "type abc\n"
-          "wait 20\n"
-          "press 594 329       # ok, held: the question comes\n"
-          "wait 20\n"
-          "close\n");
+  ProgramRun run = Run("click 40 17\n" + kClickSave +
+                       "type abc\n"
+                       "wait 20\n" +
+                       kPressLower +  // held: the question comes
+                       "wait 20\n"
+                       "close\n");
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(run.output, Run("").output) << "the exit lines of a plain Exit";
   EXPECT_EQ(ReadFileBytes(directory_ + "/ABC.SBI"), (std::vector<unsigned char>{'o', 'l', 'd'}));
@@ -124,7 +121,7 @@ TEST_F(EditorScriptTest, ClosingTheWindowDuringTheOverwriteQuestionKeepsTheFile)
 TEST_F(EditorScriptTest, AFileSizeLimitIsReportedAsAWriteNotStored) {
   if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no bash here";
   const std::string script = directory_ + "/.script";
-  std::ofstream(script) << "click 600 376\ntype abc\nwait 20\nclick 594 329\n";
+  std::ofstream(script) << kClickSave + "type abc\nwait 20\n" + kClickLower;
   // The limit holds for the editor alone; its report reaches the file
   // through a pipe, which no size limit holds.
   ProgramRun run =

@@ -72,7 +72,7 @@ TEST_F(EditorFileDialog, KeysAreReadOnlyInSaveModeAndWaitInTheBuffer) {
   MakeFiles({"SONG.CMF"});
   // The first dialog ends at the press; a press seen by one read only, so
   // that the second dialog does not meet the same press still held.
-  UseScript("type abc\nwait 20\npress 594 329\nrelease\nwait 20\n" + kClickLower);
+  UseScript("type abc\nwait 20\n" + kPressLower + "release\nwait 20\n" + kClickLower);
   EXPECT_EQ(FileDialog("0", "*.cmf"), "");
   // The next save dialog gets the keys typed during the load dialog.
   EXPECT_EQ(FileDialog("1", "*.sbi"), "abc.sbi");
@@ -124,10 +124,11 @@ TEST_F(EditorFileDialog, TheTypedNameWinsUntilTheButtonIsHeldOnTheList) {
   MakeFiles({"OLD.SBI", "ZZZ.SBI"});
   // One reading of the press keeps the typed name, and empties the typed
   // text; the next readings of the same held press choose the entry.
-  EXPECT_EQ(Save("type new\nwait 20\npress 50 20\nrelease\n" + kClickLower), "new.sbi");
-  EXPECT_EQ(Save("type new\nwait 20\npress 50 20\nwait 3\nrelease\n" + kClickLower + "click 100 400\n"), "OLD.SBI");
+  EXPECT_EQ(Save("type new\nwait 20\n" + PressOnEntry(0) + "release\n" + kClickLower), "new.sbi");
+  EXPECT_EQ(Save("type new\nwait 20\n" + PressOnEntry(0) + "wait 3\nrelease\n" + kClickLower + "click 100 400\n"),
+            "OLD.SBI");
   // Typing after a choice from the list wins again.
-  EXPECT_EQ(Save("press 50 32\nrelease\ntype two\nwait 20\n" + kClickLower), "two.sbi");
+  EXPECT_EQ(Save(PressOnEntry(1) + "release\ntype two\nwait 20\n" + kClickLower), "two.sbi");
 }
 
 TEST_F(EditorFileDialog, AnEditorPressStillHeldChoosesTheFirstEntry) {
@@ -139,29 +140,22 @@ TEST_F(EditorFileDialog, AnEditorPressStillHeldChoosesTheFirstEntry) {
 
 TEST_F(EditorFileDialog, TheOverwriteQuestionIsDecidedWhereTheButtonIsReleased) {
   MakeFiles({"OLD.SBI"});
-  const std::string choose = "press 50 20\nrelease\n" + kClickLower;
+  const std::string choose = PressOnEntry(0) + "release\n" + kClickLower;
   struct Case {
-    const char* answer;
+    std::string answer;
     const char* name;
   } cases[] = {
-      {"click 594 329\n", "OLD.SBI"},                         // " ok "
-      {"click 100 400\n", "OLD.SBI"},                         // anywhere but " Abbruch "
-      {"press 594 293\nmove 594 329\nrelease\n", "OLD.SBI"},  // pressed on Abbruch, let go on ok
-      {"click 594 293\n"
-       "click 594 293\n",
-       ""},  // Abbruch restarts; then cancel
-      {"press 594 329\nmove 594 293\nrelease\n"
-       "click 594 293\n",
-       ""},
-      {"click 594 293\n"
-       "type new\nwait 20\n"
-       "click 594 329\n",
-       "new.sbi"},  // the restart is a new dialog
+      {kClickOk, "OLD.SBI"},
+      {"click 100 400\n", "OLD.SBI"},                          // anywhere but " Abbruch "
+      {kPressCancel + kMoveToLower + "release\n", "OLD.SBI"},  // pressed on Abbruch, let go on ok
+      {kClickCancel + kClickCancel, ""},                       // Abbruch restarts; then cancel
+      {kPressLower + kMoveToCancel + "release\n" + kClickCancel, ""},
+      {kClickCancel + "type new\nwait 20\n" + kClickLower, "new.sbi"},  // the restart is a new dialog
   };
   for (const auto& c : cases) EXPECT_EQ(Save(choose + c.answer), c.name) << c.answer;
 
   // The restarted dialog is the dialog as it first appears.
-  Save(choose + "click 594 293\n" + kClickCancel);
+  Save(choose + kClickCancel + kClickCancel);
   gfx::Screen restarted = gfx::Pixels();
   Save(kClickCancel);
   EXPECT_TRUE(gfx::Pixels() == restarted);
@@ -174,13 +168,13 @@ TEST_F(EditorFileDialog, EveryFileTheSearchSeesIsAskedAbout) {
   EXPECT_EQ(Save("type abc\nwait 20\n" + kClickLower + kClickCancel + kClickCancel), "");
   EXPECT_EQ(Save("type locked\nwait 20\n" + kClickLower + kClickCancel + kClickCancel), "");
   EXPECT_EQ(Save("type abcd\nwait 20\n" + kClickLower + kClickCancel + kClickCancel), "abcd.sbi");
-  EXPECT_EQ(Save("type abc\nwait 20\n" + kClickLower + "click 594 329\n"), "abc.sbi");
+  EXPECT_EQ(Save("type abc\nwait 20\n" + kClickLower + kClickOk), "abc.sbi");
 }
 
 TEST_F(EditorFileDialog, ALoadDialogNeverAsks) {
   MakeFiles({"SONG.CMF"});
   // If it asked, the cancelling clicks behind would answer.
-  EXPECT_EQ(Load("press 50 20\nrelease\n" + kClickLower + kClickCancel + kClickCancel), "SONG.CMF");
+  EXPECT_EQ(Load(PressOnEntry(0) + "release\n" + kClickLower + kClickCancel + kClickCancel), "SONG.CMF");
 }
 
 TEST_F(EditorFileDialog, FileExistsIsTheDirectorySearchsView) {
@@ -233,15 +227,15 @@ TEST_F(EditorFileDialog, TheListShowsWhatDosSees) {
 
 TEST_F(EditorFileDialog, ClosingTheWindowCancels) {
   MakeFiles({"OLD.SBI"});
-  const std::string choose = "press 50 20\nrelease\n" + kClickLower;
+  const std::string choose = PressOnEntry(0) + "release\n" + kClickLower;
   // In the dialog, with a name typed or chosen.
   EXPECT_EQ(Save("type abc\nwait 20\nclose\n"), "");
-  EXPECT_EQ(Save("press 50 20\nrelease\n"), "");
+  EXPECT_EQ(Save(PressOnEntry(0) + "release\n"), "");
   EXPECT_EQ(Load("close\n"), "");
   // During the question: waiting, and with the button held on " ok ".
   EXPECT_EQ(Save(choose), "");
-  EXPECT_EQ(Save(choose + "press 594 329\n"), "");
-  EXPECT_EQ(Save(choose + "press 594 329\nwait 5\n"), "");
+  EXPECT_EQ(Save(choose + kPressLower), "");
+  EXPECT_EQ(Save(choose + kPressLower + "wait 5\n"), "");
 }
 
 TEST_F(EditorFileDialog, Screens) {

@@ -12,6 +12,7 @@
 #include "editor/mouse_services.h"
 #include "platform/host/script.h"
 #include "platform/machine/dos.h"
+#include "tests/dialog_script.h"
 #include "tests/dos_scratch_directory.h"
 #include "tests/machine_fixture.h"
 
@@ -41,10 +42,6 @@ class HeadlessSession : public DosScratchDirectory {
   static void MakeFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names) WriteHostFile(name, "");
   }
-  // Entry j of a listing: a press inside its name's column and row.
-  static std::string PressOnEntry(int j) {
-    return "press " + std::to_string(60 + 55 * (j / 27) - 10) + " " + std::to_string(20 + 12 * (j % 27)) + "\n";
-  }
   // Files named like the dialog's entries: F000.SBI, F001.SBI, ...
   static std::string NumberedName(int j, const char* extension = "SBI") {
     char name[16];
@@ -52,7 +49,3 @@ class HeadlessSession : public DosScratchDirectory {
     return name;
   }
 };
-
-// Script lines for the dialog's and the question's buttons.
-inline const std::string kClickCancel = "click 594 293\n";
-inline const std::string kClickLower = "click 594 329\n";

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "editor/editor_loop.h"
+#include "editor/file_dialog.h"
+#include "tests/dialog_script.h"
 
 namespace {
 using enum HitAction;
@@ -92,6 +99,39 @@ TEST(EditorHitMapTest, ClickHeightCountsFromTheBottomPixel) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->id, c.id);
     EXPECT_EQ(ClickHeight(*r, int16_t(c.y)), c.height) << c.x << ", " << c.y;
+  }
+}
+
+// The tests' and benches' named script places press what they are named
+// for: the dialogs' buttons, and the editor's Save, Load and Exit.
+TEST(EditorHitMapTest, TheScriptsNamedPlacesLieOnTheirButtons) {
+  const auto place = [](const std::string& line, const char* verb) {
+    int x = -1, y = -1;
+    char rest = 0;
+    const std::string format = std::string(verb) + " %d %d%c";
+    EXPECT_EQ(std::sscanf(line.c_str(), format.c_str(), &x, &y, &rest), 3) << line;
+    EXPECT_EQ(rest, '\n') << line;
+    return std::pair{int16_t(x), int16_t(y)};
+  };
+  struct {
+    const std::string& line;
+    const char* verb;
+    ScreenBox box;
+  } const kOnBoxes[] = {
+      {kClickCancel, "click", kCancelButton}, {kPressCancel, "press", kCancelButton},
+      {kMoveToCancel, "move", kCancelButton}, {kClickLower, "click", kLowerButton},
+      {kPressLower, "press", kLowerButton},   {kMoveToLower, "move", kLowerButton},
+      {kClickOk, "click", kLowerButton},      {kClickExit, "click", kExitButton},
+  };
+  for (const auto& c : kOnBoxes) {
+    const auto [x, y] = place(c.line, c.verb);
+    EXPECT_TRUE(c.box.Holds(x, y)) << c.line;
+  }
+  for (const auto& [line, action] : {std::pair{kClickSave, kSave}, std::pair{kClickLoad, kLoad}}) {
+    const auto [x, y] = place(line, "click");
+    const HitRegion* region = FindHitRegion(x, y);
+    ASSERT_NE(region, nullptr) << line;
+    EXPECT_EQ(region->action, action) << line;
   }
 }
 

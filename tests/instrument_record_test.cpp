@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/machine/memory.h"
+#include "song/instrument_fields.h"
 #include "tests/machine_fixture.h"
 
 namespace {
@@ -114,5 +115,56 @@ TEST(SongBitFieldTest, FieldChangesKeepEveryOtherBit) {
     EXPECT_EQ(WithBitField(c.byte, c.low_bit, c.width, c.value), c.expected) << int(c.byte) << " bit " << c.low_bit;
     EXPECT_EQ(BitField(c.expected, c.low_bit, c.width), c.value & ((1 << c.width) - 1));
   }
+}
+
+// The record table describes each interpreted bit once: no two fields of
+// a byte overlap, and together they cover exactly the bits the layout
+// interprets (byte 8/9 bits 2-7, byte 10 bits 4-7 and bytes 11-15 not).
+TEST(SongInstrumentFieldsTest, TheFieldsCoverTheInterpretedBitsOnce) {
+  InstrumentRecord covered{};
+  auto cover = [&](const InstrumentField& field, int op) {
+    uint8_t& bits = covered[size_t(RecordByte(field, op))];
+    EXPECT_EQ(bits & FieldMask(field), 0) << field.name << " overlaps another field";
+    bits |= FieldMask(field);
+  };
+  for (int op : {kModulator, kCarrier}) {
+    for (const InstrumentField* field : kOperatorFields) cover(*field, op);
+    for (const InstrumentField* field : kOperatorSwitches) cover(*field, op);
+  }
+  cover(kFeedbackField, kModulator);
+  cover(kConnectionField, kModulator);
+  const InstrumentRecord interpreted{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x03, 0x0F};
+  EXPECT_EQ(covered, interpreted);
+  EXPECT_EQ(InterpretedBits(), interpreted);
+}
+
+TEST(SongInstrumentFieldsTest, OperatorAccessorsReachTheirOperatorsByteAndKeepTheRest) {
+  InstrumentRecord record{};
+  record.fill(0xA5);
+  struct {
+    const InstrumentField& field;
+    int op;
+    uint8_t value;
+    int byte;
+    uint8_t expected;
+  } const kCases[] = {
+      {kAttackField, kCarrier, 0x3, 5, 0x35},      {kAttackField, kModulator, 0xF, 4, 0xF5},
+      {kScalingField, kCarrier, 0x0, 3, 0x25},     {kLevelField, kModulator, 0x3F, 2, 0xBF},
+      {kTremoloField, kModulator, 0x0, 0, 0x25},   {kKeytimeField, kCarrier, 0x0, 1, 0xA5},
+      {kWaveformField, kCarrier, 0x7, 9, 0xA7},  // wider than the field: cut
+      {kFeedbackField, kModulator, 0x7, 10, 0xAF}, {kConnectionField, kModulator, 0x0, 10, 0xA4},
+  };
+  for (const auto& c : kCases) {
+    const InstrumentRecord changed = WithOperatorValue(record, c.field, c.op, c.value);
+    for (int n = 0; n < kInstrumentRecordSize; ++n)
+      EXPECT_EQ(changed[size_t(n)], n == c.byte ? c.expected : 0xA5) << c.field.name << " byte " << n;
+    EXPECT_EQ(OperatorValue(changed.data(), c.field, c.op), c.value & FieldMaximum(c.field)) << c.field.name;
+  }
+  // The editor shows attenuations and rates upside down, and FM on for
+  // connection 0.
+  EXPECT_EQ(ShownValue(kLevelField, 0), 63);
+  EXPECT_EQ(ShownValue(kAttackField, 15), 0);
+  EXPECT_EQ(ShownValue(kMultiplierField, 15), 15);
+  EXPECT_EQ(ShownValue(kConnectionField, 0), 1);
 }
 }  // namespace

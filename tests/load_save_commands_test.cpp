@@ -135,17 +135,17 @@ TEST_F(EditorLoadSave, ReplacingAFileKeepsItsStoredName) {
   WriteHostFile("OLD.SBI", "old content");
   WriteHostFile("ABC.SBI", "other content");
   // Chosen from the list (ABC.SBI is entry 0, OLD.SBI entry 1) and confirmed.
-  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");
+  Save(PressOnEntry(1) + "release\n" + kClickLower + kClickOk);
   std::vector<uint8_t> bytes = FileBytes("OLD.SBI");
   ASSERT_EQ(bytes.size(), 52u);
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "\x07OLD.SBI");
   // Typed in lower case: the one file is asked about and replaced.
-  Save("type abc\nwait 20\n" + kClickLower + "click 594 329\n");
+  Save("type abc\nwait 20\n" + kClickLower + kClickOk);
   EXPECT_EQ(FileBytes("ABC.SBI").size(), 52u);
   EXPECT_EQ(DirectoryNames(), (std::set<std::string>{"A.CMF", "ABC.SBI", "OLD.SBI"}));
   // Declined: the file stays as it was.
   WriteHostFile("OLD.SBI", "old content");
-  Save("press 50 32\nrelease\n" + kClickLower + "click 594 293\n" + kClickCancel);
+  Save(PressOnEntry(1) + "release\n" + kClickLower + kClickCancel + kClickCancel);
   EXPECT_EQ(ReadHostFile("OLD.SBI"), "old content");
 }
 
@@ -153,7 +153,7 @@ TEST_F(EditorLoadSave, OfTwinsTheFileListedIsTheFileReplaced) {
   WriteHostFile("ABC.SBI", "upper");
   WriteHostFile("abc.sbi", "lower");
   // One entry for the two: a press on the second row takes the last entry.
-  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");
+  Save(PressOnEntry(1) + "release\n" + kClickLower + kClickOk);
   std::vector<uint8_t> bytes = FileBytes("ABC.SBI");
   ASSERT_EQ(bytes.size(), 52u);
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12),
@@ -196,7 +196,7 @@ TEST_F(EditorLoadSave, AnAliasPickedInTheDialogSavesToTheFileItWasShownFor) {
     WriteHostFile("soundtrack_b.sbi", "shown");
     std::filesystem::remove("soundtrack_a.sbi");
     std::vector<std::string> errors;
-    auto steps = host::ParseScript("press 50 20\nrelease\nwait 100\n" + kClickLower + "click 594 329\n", errors);
+    auto steps = host::ParseScript(PressOnEntry(0) + "release\nwait 100\n" + kClickLower + kClickOk, errors);
     machine::Settings settings = test::BareMachine();
     settings.mouse_driver = true;
     machine::ResetMachine(std::make_unique<FolderChangingHost>(std::move(steps), 50,
@@ -230,7 +230,7 @@ TEST_F(EditorLoadSave, NothingIsSavedThroughALinkAndAReplacedFileKeepsItsBitsAnd
     ASSERT_EQ(::chown("OLD.SBI", 1000, 1000), 0);
   }
   Save("type abc\nwait 20\n" + kClickLower);
-  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");  // OLD.SBI, after abc.sbi
+  Save(PressOnEntry(1) + "release\n" + kClickLower + kClickOk);  // OLD.SBI, after abc.sbi
   EXPECT_FALSE(std::filesystem::exists("elsewhere/stolen.sbi"));
   EXPECT_TRUE(std::filesystem::is_symlink("KLNGF000.$$$"));
   for (const char* name : {"abc.sbi", "OLD.SBI"}) {
@@ -280,7 +280,7 @@ class EditorFailedSave : public EditorLoadSave {
   // fault that make_fault makes.
   void SaveOverOld(void (*make_fault)() = nullptr) {
     ASSERT_NE(std::freopen(report_path_.c_str(), "w", stdout), nullptr);
-    Session("press 50 20\nrelease\n" + kClickLower + "click 594 329\n");
+    Session(PressOnEntry(0) + "release\n" + kClickLower + kClickOk);
     if (make_fault) make_fault();
     RunSave();
   }
@@ -364,7 +364,7 @@ TEST_F(EditorLoadSave, LeftoverScratchFilesNeverStopASave) {
     std::filesystem::create_directory(name);
   }
   WriteHostFile("OLD.SBI", "old");
-  Save("press 50 32\nrelease\n" + kClickLower + "click 594 329\n");  // OLD.SBI, after abc.sbi
+  Save(PressOnEntry(1) + "release\n" + kClickLower + kClickOk);  // OLD.SBI, after abc.sbi
   std::vector<uint8_t> bytes = FileBytes("OLD.SBI");
   ASSERT_EQ(bytes.size(), 52u);
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "\x07OLD.SBI");
@@ -384,7 +384,7 @@ class EditorLoadCommand : public EditorLoadSave {
 };
 
 TEST_F(EditorLoadCommand, ALoadedSongStartsAtItsFirstInstrument) {
-  Session("press 50 32\nrelease\n" + kClickLower);  // B.CMF, the second entry
+  Session(PressOnEntry(1) + "release\n" + kClickLower);  // B.CMF, the second entry
   RunLoad();
   EXPECT_EQ(current_instrument, 0);
   EXPECT_EQ(instrument_number, 1);
@@ -403,7 +403,7 @@ TEST_F(EditorLoadCommand, ALoadedSongStartsAtItsFirstInstrument) {
 }
 
 TEST_F(EditorLoadCommand, ACancelledLoadChangesNothing) {
-  for (const std::string& script : {"press 50 32\nrelease\n" + kClickCancel, kClickLower}) {
+  for (const std::string& script : {PressOnEntry(1) + "release\n" + kClickCancel, kClickLower}) {
     SCOPED_TRACE(script);
     Session(script);
     std::vector<uint8_t> buffer;

@@ -47,14 +47,15 @@ int ExpectedShownValue(int mask, int h) {
 
 TEST_F(EditorParameterEditingTest, ASliderClickSetsTheValueUnderThePointerAtEveryHeight) {
   for (int id = 1; id <= kSliderCount; ++id) {
-    const SliderField& field = kSliderFields[id];
-    const int mask = (1 << field.bit_count) - 1;
+    const SliderField& slider = kSliderFields[id];
+    const InstrumentField& field = *slider.field;
+    const int mask = (1 << field.width) - 1;
     const bool inverted = (id >= 2 && id <= 6) || (id >= 10 && id <= 14);
-    ASSERT_EQ(field.inverted, inverted) << id;
+    ASSERT_EQ(field.shown_inverted, inverted) << id;
     for (int h = 0; h <= kTopClickHeight; ++h) {
       EditSlider(id, h, false, false);
       const int shown = ExpectedShownValue(mask, h);
-      const int stored = BitField(InstrumentByte(field.byte), field.low_bit, field.bit_count);
+      const int stored = BitField(InstrumentByte(RecordByte(field, slider.op)), field.low_bit, field.width);
       ASSERT_EQ(stored, inverted ? mask - shown : shown) << "slider " << id << " height " << h;
       ASSERT_EQ(ShownSliderValue(id), shown);
     }
@@ -85,7 +86,7 @@ TEST_F(EditorParameterEditingTest, TheEdgesOfTheClickHeightTable) {
 
 TEST_F(EditorParameterEditingTest, StepButtonsMoveTheShownValueByOneAndStopAtTheEnds) {
   for (int id : {1, 2, 3, 7, 8, 10, 14, 16, 17}) {
-    const int maximum = (1 << kSliderFields[id].bit_count) - 1;
+    const int maximum = (1 << kSliderFields[id].field->width) - 1;
     EditSlider(id, 0, false, false);
     EditSlider(id, 0, false, true);
     EXPECT_EQ(ShownSliderValue(id), 0) << id << ": the decrease at 0 changes nothing";
@@ -108,8 +109,9 @@ TEST_F(EditorParameterEditingTest, EveryEditKeepsToItsOwnBits) {
   // Slider id -> the bits of its byte it may change.
   for (uint8_t background : {0x00, 0xFF, 0xA5, 0x5A}) {
     for (int id = 1; id <= kSliderCount; ++id) {
-      const SliderField& field = kSliderFields[id];
-      const uint8_t own = uint8_t(((1u << field.bit_count) - 1) << field.low_bit);
+      const SliderField& slider = kSliderFields[id];
+      const InstrumentField& field = *slider.field;
+      const uint8_t own = uint8_t(((1u << field.width) - 1) << field.low_bit);
       for (int action = 0; action < 4; ++action) {
         work_record.fill(background);
         const SbiRecord before = work_record;
@@ -119,7 +121,7 @@ TEST_F(EditorParameterEditingTest, EveryEditKeepsToItsOwnBits) {
         if (action == 3) EditSlider(id, 0, false, true);
         for (int n = 0; n < kSbiRecordSize; ++n) {
           const uint8_t changed = uint8_t(work_record[size_t(n)] ^ before[size_t(n)]);
-          const uint8_t allowed = n == kSbiInstrumentStart + field.byte ? own : 0;
+          const uint8_t allowed = n == kSbiInstrumentStart + RecordByte(field, slider.op) ? own : 0;
           ASSERT_EQ(changed & ~allowed, 0) << "slider " << id << " action " << action << " byte " << n;
         }
       }
@@ -141,6 +143,36 @@ TEST_F(EditorParameterEditingTest, EveryEditKeepsToItsOwnBits) {
       expected[size_t(kSbiInstrumentStart + s.byte)] ^= s.bit;
       EXPECT_EQ(work_record, expected) << "button " << s.button << " twice";
     }
+  }
+}
+
+// Each slider moves the bits of the instrument layout, written out here by
+// hand rather than read from the record table: the shown maximum and the
+// shown 0, from a record of zeros, differ in exactly those bits, and an
+// inverted slider stores its field full at the shown 0.
+TEST_F(EditorParameterEditingTest, EachSliderMovesTheBitsOfTheInstrumentLayout) {
+  struct Case {
+    int id, byte;
+    uint8_t bits;
+    bool inverted;
+  } const kLayout[] = {
+      {1, 1, 0x0F, false},  {2, 3, 0x3F, true},    {3, 5, 0xF0, true},  {4, 5, 0x0F, true},  {5, 7, 0xF0, true},
+      {6, 7, 0x0F, true},   {7, 3, 0xC0, false},   {8, 9, 0x03, false}, {9, 0, 0x0F, false}, {10, 2, 0x3F, true},
+      {11, 4, 0xF0, true},  {12, 4, 0x0F, true},   {13, 6, 0xF0, true}, {14, 6, 0x0F, true}, {15, 2, 0xC0, false},
+      {16, 8, 0x03, false}, {17, 10, 0x0E, false},
+  };
+  for (const Case& c : kLayout) {
+    work_record = {};
+    EditSlider(c.id, kTopClickHeight, false, false);
+    const SbiRecord at_maximum = work_record;
+    work_record = {};
+    EditSlider(c.id, 0, false, false);
+    const SbiRecord at_zero = work_record;
+    for (int n = 0; n < kSbiRecordSize; ++n) {
+      const uint8_t expected = n == kSbiInstrumentStart + c.byte ? c.bits : 0;
+      ASSERT_EQ(at_maximum[size_t(n)] ^ at_zero[size_t(n)], expected) << "slider " << c.id << " byte " << n;
+    }
+    EXPECT_EQ(at_zero[size_t(kSbiInstrumentStart + c.byte)], c.inverted ? c.bits : 0) << "slider " << c.id;
   }
 }
 

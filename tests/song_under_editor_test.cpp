@@ -136,8 +136,8 @@ TEST(MachineKeptSong, KeptNamesCarryTheLocalTimeWithoutTheLibrary) {
 // one that edits it again (the modulator's Volumen to 0).
 const std::string kEditInstrumentOne = "click 40 17\n";
 const std::string kEditAgain = "click 94 323\n";
-const std::string kSaveAsOne = "click 600 376\ntype 1\nwait 20\nclick 594 329\n";
-const std::string kExit = "click 600 466\n";
+const std::string kSaveAsOne = kClickSave + "type 1\nwait 20\n" + kClickLower;
+const std::string kExit = kClickExit;
 
 class MachineSongUnderEditor : public ::testing::Test {
  protected:
@@ -250,7 +250,7 @@ TEST_F(MachineSongUnderEditor, AnEditWhileItPlaysSoundsFromTheNextNote) {
 // time, and never without an edit.
 TEST_F(MachineSongUnderEditor, KeepWritesTheEditedSongBesideItUnderANewName) {
   ProgramRun run = Run("song keep\n" + kEditInstrumentOne + kSaveAsOne + "song keep\nsong keep\n" + kEditAgain +
-                       "click 600 376\ntype 2\nwait 20\nclick 594 329\nsong keep\n" + kExit);
+                       kClickSave + "type 2\nwait 20\n" + kClickLower + "song keep\n" + kExit);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(ReadFileBytes(Path("DEMO-1.CMF")), Imported("1.sbi"));
   EXPECT_EQ(ReadFileBytes(Path("DEMO-2.CMF")), ReadFileBytes(Path("DEMO-1.CMF"))) << "a keep on request always keeps";
@@ -291,9 +291,9 @@ TEST_F(MachineSongUnderEditor, EveryWayOfEndingKeepsTheEditsFirst) {
   const Case cases[] = {
       {"Exit", kEditInstrumentOne + kExit, 0, 0, ""},
       {"window closed", kEditInstrumentOne + "close\n", 0, 0, ""},
-      {"another song loaded", kEditInstrumentOne + "click 600 412\npress 50 20\nrelease\nclick 594 329\n" + kExit, 0, 0,
-       ""},
-      {"run-time error", kEditInstrumentOne + "click 600 376\ntype abc\nwait 20\nclick 594 329\nclick 594 329\n", 0, 5,
+      {"another song loaded", kEditInstrumentOne + kClickLoad + PressOnEntry(0) + "release\n" + kClickLower + kExit, 0,
+       0, ""},
+      {"run-time error", kEditInstrumentOne + kClickSave + "type abc\nwait 20\n" + kClickLower + kClickOk, 0, 5,
        "Runtime error 5 at 1000:0410.\n"},
       {"SIGTERM", kEditInstrumentOne + "shot edited\nwait 1000000000\n", SIGTERM, 128 + SIGTERM, "-"},
       {"SIGHUP", kEditInstrumentOne + "shot edited\nwait 1000000000\n", SIGHUP, 128 + SIGHUP, "-"},

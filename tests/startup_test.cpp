@@ -13,6 +13,7 @@
 #include "platform/command_line.h"
 #include "shell/startup.h"
 #include "tests/cmf_fixture.h"
+#include "tests/dialog_script.h"
 #include "tests/fifo_release.h"
 #include "tests/run_binary.h"
 
@@ -132,7 +133,7 @@ TEST_F(ShellStartupTest, ASongGivenByItsPathIsEditedInItsFolder) {
   std::filesystem::create_directories(directory_ + "/elsewhere");
   WriteSong("music/SONG.CMF");
   WriteSong("music/soundtrack_final.cmf");
-  const std::string save_abc = "click 600 376\ntype abc\nwait 20\nclick 594 329\n";
+  const std::string save_abc = kClickSave + "type abc\nwait 20\n" + kClickLower;
   struct Case {
     std::string argument;
     std::string output;
@@ -159,7 +160,7 @@ TEST_F(ShellStartupTest, ASongGivenByItsPathIsEditedInItsFolder) {
   std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);
   WriteFileBytes(music + "/BROKEN.CMF", bytes);
   ProgramRun run = RunKlangformer({"../music/SONG.CMF"}, directory_ + "/elsewhere", {},
-                                  "click 600 412\npress 50 20\nrelease\nclick 594 329\n");
+                                  kClickLoad + PressOnEntry(0) + "release\n" + kClickLower);
   EXPECT_EQ(run.output, "Runtime error 100 at 1000:0310.\n");
   EXPECT_EQ(run.exit_code, 100);
 }
@@ -289,7 +290,8 @@ TEST_F(ShellStartupTest, ASongShorterThanItsHeaderSaysEndsWithRunTimeError100) {
 
 TEST_F(ShellStartupTest, ClosingTheWindowEndsTheEditorTheNormalWay) {
   WriteSong("SONG.CMF");
-  for (const char* script : {"", "close\n", "move 100 100\nwait 50\nclose\n", "click 600 466\n"}) {
+  for (const std::string& script :
+       {std::string(), std::string("close\n"), std::string("move 100 100\nwait 50\nclose\n"), kClickExit}) {
     ProgramRun run = RunKlangformer({"SONG.CMF"}, directory_, {}, script);
     EXPECT_EQ(run.output, kExitLines) << script;
     EXPECT_EQ(run.exit_code, 0) << script << run.errors;
@@ -394,15 +396,15 @@ TEST_F(ShellStartupTest, WithoutAnArgumentTheLoadDialogChoosesTheSong) {
   std::vector<unsigned char> bytes(song_.begin(), song_.begin() + 0x30);
   WriteFileBytes(directory_ + "/SHORT.CMF", bytes);
   struct Case {
-    const char* script;
+    std::string script;
     std::string output;
     int exit_code;
   } cases[] = {
-      {"press 50 20\nrelease\nclick 594 329\n", kExitLines, 0},  // GOOD.CMF: the editor, then Exit
-      {"press 50 32\nrelease\nclick 594 329\n", "Runtime error 100 at 1000:0310.\n", 100},  // SHORT.CMF
-      {"press 50 20\nrelease\nclick 594 293\n", "", 0},                                     // Abbruch
-      {"click 594 329\n", "", 0},         // " load " with nothing chosen
-      {"press 50 20\nrelease\n", "", 0},  // the window closed in the dialog
+      {PressOnEntry(0) + "release\n" + kClickLower, kExitLines, 0},  // GOOD.CMF: the editor, then Exit
+      {PressOnEntry(1) + "release\n" + kClickLower, "Runtime error 100 at 1000:0310.\n", 100},  // SHORT.CMF
+      {PressOnEntry(0) + "release\n" + kClickCancel, "", 0},                                    // Abbruch
+      {kClickLower, "", 0},                    // " load " with nothing chosen
+      {PressOnEntry(0) + "release\n", "", 0},  // the window closed in the dialog
   };
   for (const auto& c : cases) {
     ProgramRun run = RunKlangformer({}, directory_, {}, c.script);
@@ -412,7 +414,7 @@ TEST_F(ShellStartupTest, WithoutAnArgumentTheLoadDialogChoosesTheSong) {
   // No songs at all: nothing to choose.
   std::string empty = directory_ + "/empty";
   std::filesystem::create_directory(empty);
-  ProgramRun run = RunKlangformer({}, empty, {}, "press 50 20\nrelease\nclick 594 329\n");
+  ProgramRun run = RunKlangformer({}, empty, {}, PressOnEntry(0) + "release\n" + kClickLower);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.exit_code, 0) << run.errors;
 }

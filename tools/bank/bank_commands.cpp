@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "song/song_layout.h"
 #include "tools/bank/bank_formats.h"
@@ -22,6 +23,7 @@
 #include "tools/bank/instrument_names.h"
 #include "tools/bank/song_instruments.h"
 #include "tools/bank/song_listing.h"
+#include "tools/common/command_line.h"
 #include "tools/common/counted.h"
 #include "tools/common/input_file.h"
 #include "tools/common/music_end.h"
@@ -55,39 +57,20 @@ int UsageError(const std::string& message, const char* usage) {
 // The line that says what was written, its names made safe.
 void Say(const std::string& text) { std::printf("%s\n", tools::TerminalText(text).c_str()); }
 
-bool WantsHelp(const Arguments& arguments, const char* usage) {
-  for (const std::string& a : arguments)
-    if (a == "--help" || a == "-h") {
-      std::printf("usage: klangformer-bank %s", usage);
-      return true;
-    }
-  return false;
-}
-
-// Splits arguments into positional ones and the flags given in flags;
-// false (with the offending argument) for anything else starting with -.
-bool SplitArguments(const Arguments& arguments, const std::vector<std::string>& flags, Arguments& positional,
-                    std::vector<std::string>& given, std::string& unknown) {
-  for (const std::string& a : arguments) {
-    if (a.size() > 1 && a[0] == '-') {
-      bool known = false;
-      for (const std::string& f : flags) known = known || a == f;
-      if (!known) {
-        unknown = a;
-        return false;
-      }
-      given.push_back(a);
-    } else {
-      positional.push_back(a);
-    }
+// Reads a command's arguments against its options and the help that
+// every command has. A usage error is printed with the usage and gives
+// exit code 2; the help is printed and gives 0; nothing when the command
+// is to run.
+std::optional<int> ReadCommand(const Arguments& arguments, std::vector<tools::OptionSpec> options, const char* usage,
+                               tools::CommandLine& line) {
+  options.push_back({.name = "--help", .alias = "-h", .answers_at_once = true});
+  if (std::string error = tools::ReadCommandLine(arguments, options, line); !error.empty())
+    return UsageError(error, usage);
+  if (tools::Given(line, "--help")) {
+    std::printf("usage: klangformer-bank %s", usage);
+    return 0;
   }
-  return true;
-}
-
-bool Given(const std::vector<std::string>& given, const char* flag) {
-  for (const std::string& g : given)
-    if (g == flag) return true;
-  return false;
+  return std::nullopt;
 }
 
 // The song as the editor would load it; an empty text when it can be used.
@@ -146,23 +129,21 @@ const char* const kImportUsage =
 }  // namespace
 
 int ListCommand(const Arguments& arguments) {
-  if (WantsHelp(arguments, kListUsage)) return 0;
-  Arguments positional;
-  std::vector<std::string> given;
-  std::string unknown;
-  if (!SplitArguments(arguments, {"--json", "--raw", "--drums"}, positional, given, unknown))
-    return UsageError("unknown option " + unknown, kListUsage);
-  if (positional.size() != 1) return UsageError("one file is listed", kListUsage);
-  const std::string& path = positional[0];
-  const bool json = Given(given, "--json");
-  const FieldView view = Given(given, "--raw") ? FieldView::kRegisters : FieldView::kEditor;
+  tools::CommandLine command_line;
+  if (auto ended = ReadCommand(arguments, {{.name = "--json"}, {.name = "--raw"}, {.name = "--drums"}}, kListUsage,
+                               command_line))
+    return *ended;
+  if (command_line.names.size() != 1) return UsageError("one file is listed", kListUsage);
+  const std::string& path = command_line.names[0];
+  const bool json = tools::Given(command_line, "--json");
+  const FieldView view = tools::Given(command_line, "--raw") ? FieldView::kRegisters : FieldView::kEditor;
   const BankFormat* format = nullptr;
   InstrumentBank bank;
   // A file read as a song and refused breaks a rule of the tools, which
   // are stricter than the editor's loader: the editor may open it all the
   // same.
   const char* const kSongRule = "; refused by the tools' rule for songs (the editor may still open it)";
-  if (std::string error = ReadBankFile(path, format, bank, Given(given, "--drums")); !error.empty())
+  if (std::string error = ReadBankFile(path, format, bank, tools::Given(command_line, "--drums")); !error.empty())
     return Failure(error + (format == &kCmfFormat ? kSongRule : ""));
   // Written as it is made: a bank of many instruments is never held as
   // one text. The text listing names the file as the terminal may show it.
@@ -186,15 +167,11 @@ int ListCommand(const Arguments& arguments) {
 }
 
 int ExtractCommand(const Arguments& arguments) {
-  if (WantsHelp(arguments, kExtractUsage)) return 0;
-  Arguments positional;
-  std::vector<std::string> given;
-  std::string unknown;
-  if (!SplitArguments(arguments, {"--force"}, positional, given, unknown))
-    return UsageError("unknown option " + unknown, kExtractUsage);
-  if (positional.size() != 2) return UsageError("a song and a folder are needed", kExtractUsage);
-  const std::string& song_path = positional[0];
-  const std::string& folder = positional[1];
+  tools::CommandLine command_line;
+  if (auto ended = ReadCommand(arguments, {{.name = "--force"}}, kExtractUsage, command_line)) return *ended;
+  if (command_line.names.size() != 2) return UsageError("a song and a folder are needed", kExtractUsage);
+  const std::string& song_path = command_line.names[0];
+  const std::string& folder = command_line.names[1];
   if (folder.empty()) return UsageError("the folder name is empty", kExtractUsage);
   SongFile song;
   if (std::string error = LoadSongFile(song_path, song); !error.empty()) return Failure(error);
@@ -218,7 +195,8 @@ int ExtractCommand(const Arguments& arguments) {
   for (int i = 0; i < song.instrument_count; ++i) {
     outputs.push_back(std::make_unique<tools::SafeOutput>());
     const std::string target = folder + "/" + InstrumentFileName(i);
-    if (std::string error = outputs.back()->Open(target, {song_path}, Given(given, "--force")); !error.empty())
+    if (std::string error = outputs.back()->Open(target, {song_path}, tools::Given(command_line, "--force"));
+        !error.empty())
       return fail(error);
     // Plain names, as every other reader of SBI files reads the field.
     std::vector<uint8_t> sbi;
@@ -235,15 +213,13 @@ int ExtractCommand(const Arguments& arguments) {
 }
 
 int ExportCommand(const Arguments& arguments) {
-  if (WantsHelp(arguments, kExportUsage)) return 0;
-  Arguments positional;
-  std::vector<std::string> given;
-  std::string unknown;
-  if (!SplitArguments(arguments, {"--force"}, positional, given, unknown))
-    return UsageError("unknown option " + unknown, kExportUsage);
+  tools::CommandLine command_line;
+  if (auto ended = ReadCommand(arguments, {{.name = "--force"}}, kExportUsage, command_line)) return *ended;
+  const Arguments& positional = command_line.names;
   if (positional.size() != 2) return UsageError("a song and a bank file are needed", kExportUsage);
   tools::SafeOutput output;
-  if (std::string error = output.Open(positional[1], {positional[0]}, Given(given, "--force")); !error.empty())
+  if (std::string error = output.Open(positional[1], {positional[0]}, tools::Given(command_line, "--force"));
+      !error.empty())
     return Failure(error);
   SongFile song;
   if (std::string error = LoadSongFile(positional[0], song); !error.empty()) return Failure(error);
@@ -255,28 +231,23 @@ int ExportCommand(const Arguments& arguments) {
 }
 
 int ImportCommand(const Arguments& arguments) {
-  if (WantsHelp(arguments, kImportUsage)) return 0;
-  Arguments positional;
+  tools::CommandLine command_line;
+  if (auto ended = ReadCommand(arguments,
+                               {{.name = "--output", .value = "a file", .alias = "-o"},
+                                {.name = "--in-place"},
+                                {.name = "--drums"},
+                                {.name = "--force"}},
+                               kImportUsage, command_line))
+    return *ended;
+  const Arguments& positional = command_line.names;
   std::string out_path;
-  bool in_place = false, force = false, drums = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (a == "-o" || a == "--output") {
-      if (i + 1 >= arguments.size()) return UsageError(a + " needs a file", kImportUsage);
-      out_path = arguments[++i];
-      if (out_path.empty()) return UsageError(a + ": the output file name is empty", kImportUsage);
-    } else if (a == "--in-place") {
-      in_place = true;
-    } else if (a == "--drums") {
-      drums = true;
-    } else if (a == "--force") {
-      force = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("unknown option " + a, kImportUsage);
-    } else {
-      positional.push_back(a);
+  for (const tools::GivenOption& option : command_line.options)
+    if (option.name == "--output") {
+      out_path = option.value;
+      if (out_path.empty()) return UsageError(option.written + ": the output file name is empty", kImportUsage);
     }
-  }
+  const bool in_place = tools::Given(command_line, "--in-place"), force = tools::Given(command_line, "--force"),
+             drums = tools::Given(command_line, "--drums");
   if (positional.size() != 3)
     return UsageError("a song, an instrument number and an instrument file are needed", kImportUsage);
   if (in_place == !out_path.empty()) return UsageError("either -o OUT.cmf or --in-place", kImportUsage);
@@ -346,27 +317,16 @@ std::vector<std::string> KeepMelodicPrograms(InstrumentBank& bank) {
 }  // namespace
 
 int ConvertCommand(const Arguments& arguments) {
-  if (WantsHelp(arguments, kConvertUsage)) return 0;
-  Arguments positional;
-  std::string to;
-  bool force = false, melodic_only = false, drums = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (a == "--to") {
-      if (i + 1 >= arguments.size()) return UsageError("--to needs a format", kConvertUsage);
-      to = arguments[++i];
-    } else if (a == "--force") {
-      force = true;
-    } else if (a == "--melodic") {
-      melodic_only = true;
-    } else if (a == "--drums") {
-      drums = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("unknown option " + a, kConvertUsage);
-    } else {
-      positional.push_back(a);
-    }
-  }
+  tools::CommandLine command_line;
+  if (auto ended = ReadCommand(
+          arguments,
+          {{.name = "--to", .value = "a format"}, {.name = "--force"}, {.name = "--melodic"}, {.name = "--drums"}},
+          kConvertUsage, command_line))
+    return *ended;
+  const Arguments& positional = command_line.names;
+  const std::string to = tools::LastValue(command_line, "--to");
+  const bool force = tools::Given(command_line, "--force"), melodic_only = tools::Given(command_line, "--melodic"),
+             drums = tools::Given(command_line, "--drums");
   if (positional.size() != 2) return UsageError("an input and an output file are needed", kConvertUsage);
   const std::string& out_path = positional[1];
   if (out_path.empty()) return UsageError("the output file name is empty", kConvertUsage);

@@ -2,8 +2,6 @@
 
 #include "tools/bank/bank_formats.h"
 
-#include <cctype>
-
 #include "tools/bank/bank_settings_lines.h"
 #include "tools/bank/formats/ail_format.h"
 #include "tools/bank/formats/bnk_format.h"
@@ -20,20 +18,13 @@
 #include "tools/bank/formats/wopl_format.h"
 #include "tools/bank/formats/write_losses.h"
 #include "tools/common/input_file.h"
+#include "tools/common/text_case.h"
 
 namespace {
 
 // An instrument file is small; the largest WOPL bank of many banks is
 // some megabytes.
 constexpr size_t kMostFileBytes = 16 << 20;
-
-bool HasExtension(const std::string& path, const char* extension) {
-  const std::string ext = extension;
-  if (path.size() < ext.size()) return false;
-  for (size_t i = 0; i < ext.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(path[path.size() - ext.size() + i])) != ext[i]) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -46,10 +37,8 @@ const std::vector<const BankFormat*>& AllBankFormats() {
 }
 
 const BankFormat* BankFormatNamed(const std::string& name) {
-  std::string lower = name;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   for (const BankFormat* format : AllBankFormats())
-    if (lower == format->name) return format;
+    if (tools::SameIgnoringCase(name, format->name)) return format;
   return nullptr;
 }
 
@@ -57,13 +46,13 @@ const BankFormat& BankFormatOfFile(const std::string& path, const std::vector<ui
   for (const BankFormat* format : AllBankFormats())
     if (format->recognises(bytes)) return *format;
   for (const BankFormat* format : AllBankFormats())
-    if (HasExtension(path, format->extension)) return *format;
+    if (tools::EndsIgnoringCase(path, format->extension)) return *format;
   return kUnreadFormat;
 }
 
 const BankFormat* BankFormatForOutput(const std::string& path) {
   for (const BankFormat* format : AllBankFormats())
-    if (format->write && HasExtension(path, format->extension)) return format;
+    if (format->write && tools::EndsIgnoringCase(path, format->extension)) return format;
   return nullptr;
 }
 

@@ -22,7 +22,9 @@ constexpr const char* kUsage =
     "                                                instruments as SBI, IBK, BNK, OP2, TMB, WOPL or OPLI\n"
     "  import SONG.cmf N FILE[:INDEX|:NAME] (-o OUT.cmf | --in-place) [--drums] [--force]\n"
     "                                                instrument N takes a file's sound\n"
-    "  --help, --version                             this text, or the version\n";
+    "  --help, --version                             this text, or the version\n"
+    "  --                                            after COMMAND, the end of its options: a name\n"
+    "                                                after it may start with -\n";
 
 }  // namespace
 

@@ -6,52 +6,37 @@
 
 namespace {
 
-// A slider of the editor: the register field it moves and whether it
-// shows the field upside down (maximum less the stored value).
-struct EditorSlider {
-  const char* name;
-  const InstrumentField& field;
-  bool inverted;
-};
-
-// In the order the screen shows them, left to right.
-const EditorSlider kSliders[] = {
-    {"Frequenz", kOperatorFields[0], false}, {"Volumen", kOperatorFields[1], true},
-    {"Attack", kOperatorFields[2], true},    {"Decay", kOperatorFields[3], true},
-    {"Sustain", kOperatorFields[4], true},   {"Release", kOperatorFields[5], true},
-    {"Scale", kOperatorFields[6], false},    {"Wave-Dist", kOperatorFields[7], false},
-};
-
-// The switches top to bottom: tremolo, vibrato, sustaining, keytime.
-const char* const kSwitchNames[] = {"Tremolo", "Vibrato", "Sustain", "Keytime"};
-
-int SliderValue(const uint8_t* record, const EditorSlider& slider, int op) {
-  const int stored = OperatorValue(record, slider.field, op);
-  return slider.inverted ? (1 << slider.field.width) - 1 - stored : stored;
+int SliderValue(const uint8_t* record, const InstrumentField& field, int op) {
+  return ShownValue(field, OperatorValue(record, field, op));
 }
 
-bool SwitchOn(const uint8_t* record, int index, int op) { return OperatorValue(record, kOperatorSwitches[index], op); }
+bool SwitchOn(const uint8_t* record, const InstrumentField& field, int op) {
+  return ShownValue(field, OperatorValue(record, field, op)) != 0;
+}
 
 std::string OperatorText(const uint8_t* record, int op) {
   std::string text;
-  for (const EditorSlider& slider : kSliders)
-    text += std::string(" ") + slider.name + " " + std::to_string(SliderValue(record, slider, op));
-  for (int s = 0; s < 4; ++s) text += std::string(" ") + kSwitchNames[s] + (SwitchOn(record, s, op) ? " on" : " off");
+  for (const InstrumentField* field : kOperatorFields)
+    text += std::string(" ") + field->label + " " + std::to_string(SliderValue(record, *field, op));
+  for (const InstrumentField* field : kOperatorSwitches)
+    text += std::string(" ") + field->label + (SwitchOn(record, *field, op) ? " on" : " off");
   return text;
 }
 
 std::string OperatorJson(const uint8_t* record, int op) {
   std::string text = "{";
-  for (const EditorSlider& slider : kSliders)
-    text += std::string("\"") + slider.name + "\": " + std::to_string(SliderValue(record, slider, op)) + ", ";
+  for (const InstrumentField* field : kOperatorFields)
+    text += std::string("\"") + field->label + "\": " + std::to_string(SliderValue(record, *field, op)) + ", ";
   text += "\"switches\": {";
-  for (int s = 0; s < 4; ++s)
-    text += std::string(s ? ", " : "") + "\"" + kSwitchNames[s] + "\": " + (SwitchOn(record, s, op) ? "true" : "false");
+  const char* separator = "";
+  for (const InstrumentField* field : kOperatorSwitches) {
+    text += std::string(separator) + "\"" + field->label + "\": " + (SwitchOn(record, *field, op) ? "true" : "false");
+    separator = ", ";
+  }
   return text + "}}";
 }
 
-// The FM switch is on for the chip's connection 0.
-bool FmOn(const uint8_t* record) { return FieldValue(record, kConnectionField) == 0; }
+bool FmOn(const uint8_t* record) { return SwitchOn(record, kConnectionField, kModulator); }
 
 }  // namespace
 

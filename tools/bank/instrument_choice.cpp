@@ -13,15 +13,9 @@
 #include "tools/bank/formats/second_voice.h"
 #include "tools/common/counted.h"
 #include "tools/common/numbers.h"
+#include "tools/common/text_case.h"
 
 namespace {
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 size_t Used(const std::vector<BankInstrument>& instruments, size_t& only) {
   size_t used = 0;
@@ -62,7 +56,7 @@ std::string FindInstrument(const std::vector<BankInstrument>& instruments, const
   }
   bool found = false;
   for (size_t i = 0; i < instruments.size(); ++i) {
-    if (instruments[i].empty || !SameText(instruments[i].name, selector)) continue;
+    if (instruments[i].empty || !tools::SameIgnoringCase(instruments[i].name, selector)) continue;
     if (found)
       return "more than one instrument is called \"" + bank_bytes::PrintableName(selector) + "\" (" +
              std::to_string(index + 1) + " and " + std::to_string(i + 1) + "): name it by its number";

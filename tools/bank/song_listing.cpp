@@ -29,19 +29,19 @@ namespace {
 
 std::string OperatorText(const uint8_t* record, int op) {
   std::string text;
-  for (const InstrumentField& field : kOperatorFields)
-    text += std::string(" ") + field.name + " " + std::to_string(OperatorValue(record, field, op));
-  for (const InstrumentField& field : kOperatorSwitches)
-    text += std::string(" ") + field.name + (OperatorValue(record, field, op) ? " on" : " off");
+  for (const InstrumentField* field : kOperatorFields)
+    text += std::string(" ") + field->name + " " + std::to_string(OperatorValue(record, *field, op));
+  for (const InstrumentField* field : kOperatorSwitches)
+    text += std::string(" ") + field->name + (OperatorValue(record, *field, op) ? " on" : " off");
   return text;
 }
 
 std::string OperatorJson(const uint8_t* record, int op) {
   std::string text = "{";
-  for (const InstrumentField& field : kOperatorFields)
-    text += std::string("\"") + field.name + "\": " + std::to_string(OperatorValue(record, field, op)) + ", ";
-  for (const InstrumentField& field : kOperatorSwitches)
-    text += std::string("\"") + field.name + "\": " + (OperatorValue(record, field, op) ? "true" : "false") + ", ";
+  for (const InstrumentField* field : kOperatorFields)
+    text += std::string("\"") + field->name + "\": " + std::to_string(OperatorValue(record, *field, op)) + ", ";
+  for (const InstrumentField* field : kOperatorSwitches)
+    text += std::string("\"") + field->name + "\": " + (OperatorValue(record, *field, op) ? "true" : "false") + ", ";
   text.resize(text.size() - 2);
   return text + "}";
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "driver/fm_driver_access.h"
@@ -25,6 +24,7 @@
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/instrument_choice.h"
 #include "tools/bank/song_instruments.h"
+#include "tools/common/command_line.h"
 #include "tools/common/counted.h"
 #include "tools/common/input_file.h"
 #include "tools/common/music_end.h"
@@ -48,10 +48,20 @@ constexpr const char* kUsage =
     "                     the sound rings out until it has died away, at most 10 s more\n"
     "  --rate R           samples per second, 8000 to 192000 (default 48000)\n"
     "  --opl-log FILE     every register write of the chip, one per line\n"
-    "  --help, --version  this text, or the version\n";
+    "  --help, --version  this text, or the version\n"
+    "  --                 the end of the options: a name after it may start with -\n";
 
 // Every option but --help and --version takes a value.
-constexpr std::string_view kValueOptions[] = {"--with", "--instrument", "--note", "--seconds", "--rate", "--opl-log"};
+const std::vector<tools::OptionSpec> kOptions{
+    {.name = "--with", .value = "a value"},
+    {.name = "--instrument", .value = "a value"},
+    {.name = "--note", .value = "a value"},
+    {.name = "--seconds", .value = "a value"},
+    {.name = "--rate", .value = "a value"},
+    {.name = "--opl-log", .value = "a value"},
+    {.name = "--help", .alias = "-h", .answers_at_once = true},
+    {.name = "--version", .answers_at_once = true},
+};
 
 constexpr uint16_t kSongSegment = machine::kFirstFreeSegment;
 constexpr int kBlockFrames = 4096;
@@ -94,29 +104,21 @@ void Warn(const std::string& message) {
 
 Options ParseOptions(int argc, char** argv) {
   Options o;
-  std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    }
-    if (arg == "--version") {
-      std::printf("klangformer-render %s\n", kKlangformerVersion);
-      std::exit(0);
-    }
-    if (arg == "--") {  // the rest are file names, even those starting with -
-      positional.insert(positional.end(), argv + i + 1, argv + argc);
-      break;
-    }
-    if (arg.size() < 2 || arg[0] != '-') {
-      positional.push_back(arg);
-      continue;
-    }
-    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions))
-      UsageError("unknown option " + arg);
-    if (i + 1 >= argc) UsageError(arg + " needs a value");
-    const std::string value = argv[++i];
+  tools::CommandLine line;
+  if (std::string error = tools::ReadCommandLine({argv + 1, argv + argc}, kOptions, line); !error.empty())
+    UsageError(error);
+  if (tools::Given(line, "--help")) {
+    std::fputs(kUsage, stdout);
+    std::exit(0);
+  }
+  if (tools::Given(line, "--version")) {
+    std::printf("klangformer-render %s\n", kKlangformerVersion);
+    std::exit(0);
+  }
+  const std::vector<std::string>& positional = line.names;
+  for (const tools::GivenOption& option : line.options) {
+    const std::string& arg = option.name;
+    const std::string& value = option.value;
     if (arg == "--opl-log") {
       if (value.empty()) UsageError("--opl-log: the output file name is empty");
       o.opl_log = value;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/second_voice.h"
 #include "tools/bank/formats/short_names.h"
@@ -42,7 +43,7 @@ void ReadVoice(const uint8_t* v, InstrumentRecord& r) {
     r[size_t(kModulatorAttackDecay + op)] = o[1];
     r[size_t(kModulatorSustainRelease + op)] = o[2];
     r[size_t(kModulatorWaveform + op)] = o[3];
-    r[size_t(kModulatorLevel + op)] = uint8_t((o[4] & 0xC0) | (o[5] & 0x3F));
+    r[size_t(kModulatorLevel + op)] = uint8_t((o[4] & FieldMask(kScalingField)) | (o[5] & FieldMask(kLevelField)));
   }
   r[kFeedbackConnection] = v[6];
 }
@@ -101,8 +102,8 @@ void WriteVoice(const InstrumentRecord& r, uint8_t* v) {
     o[1] = r[size_t(kModulatorAttackDecay + op)];
     o[2] = r[size_t(kModulatorSustainRelease + op)];
     o[3] = r[size_t(kModulatorWaveform + op)];
-    o[4] = r[size_t(kModulatorLevel + op)] & 0xC0;
-    o[5] = r[size_t(kModulatorLevel + op)] & 0x3F;
+    o[4] = r[size_t(kModulatorLevel + op)] & FieldMask(kScalingField);
+    o[5] = r[size_t(kModulatorLevel + op)] & FieldMask(kLevelField);
   }
   v[6] = r[kFeedbackConnection];
 }
@@ -138,9 +139,7 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   }
   bytes.assign(kFileSize, 0);
   std::copy_n(kSignature, kSignatureSize, bytes.begin());
-  InstrumentRecord held{};
-  std::fill_n(held.begin(), 11, 0xFF);
-  held[kTransposeByte] = held[kPercussionNoteByte] = 0xFF;
+  const InstrumentRecord held = WholeRegisterBytes({kTransposeByte, kPercussionNoteByte});
   for (size_t s = 0; s < kInstruments; ++s) {
     uint8_t* e = bytes.data() + kSignatureSize + s * kEntrySize;
     e[2] = kNoFineTune;

@@ -2,18 +2,9 @@
 
 #include "tools/bank/formats/short_names.h"
 
-#include <cctype>
 #include <set>
 
-namespace {
-
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-}  // namespace
+#include "tools/common/text_case.h"
 
 namespace {
 
@@ -30,17 +21,18 @@ std::string CutName(const std::string& name, size_t room) { return WithoutTraili
 
 std::vector<std::string> ShortNames(const std::vector<BankInstrument>& instruments, size_t room) {
   std::vector<std::string> names(instruments.size());
-  std::set<std::string> taken;
+  // Readers find names in any case: two that differ only in case are one.
+  std::set<std::string, tools::LessIgnoringCase> taken;
   // The names that fit first: they keep their place whatever comes later.
   for (size_t i = 0; i < instruments.size(); ++i)
     if (!instruments[i].empty && instruments[i].name.size() <= room) {
       names[i] = instruments[i].name;
-      taken.insert(Lower(names[i]));
+      taken.insert(names[i]);
     }
   for (size_t i = 0; i < instruments.size(); ++i) {
     if (instruments[i].empty || instruments[i].name.size() <= room) continue;
     std::string name = WithoutTrailingSpaces(instruments[i].name.substr(0, room));
-    for (int n = 1; taken.count(Lower(name)); ++n) {
+    for (int n = 1; taken.count(name); ++n) {
       const std::string tail = std::to_string(n);
       const size_t start = room > tail.size() + 1 ? room - tail.size() - 1 : 0;
       name = CutName(instruments[i].name, start);
@@ -48,7 +40,7 @@ std::vector<std::string> ShortNames(const std::vector<BankInstrument>& instrumen
       name.append(tail);
     }
     names[i] = name;
-    taken.insert(Lower(name));
+    taken.insert(name);
   }
   return names;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "song/instrument_fields.h"
 #include "tools/bank/formats/write_losses.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 constexpr size_t kInstruments = 256;
 constexpr size_t kMelodic = 128;
 constexpr size_t kEntrySize = 13;
-constexpr size_t kRegisterBytes = 11;
 constexpr size_t kFileSize = kInstruments * kEntrySize;
 
 bool Recognises(const std::vector<uint8_t>&) { return false; }
@@ -24,7 +24,7 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   for (size_t i = 0; i < kInstruments; ++i) {
     const uint8_t* e = bytes.data() + i * kEntrySize;
     BankInstrument instrument;
-    std::copy_n(e, kRegisterBytes, instrument.record.begin());
+    std::copy_n(e, kRegisterByteCount, instrument.record.begin());
     if (i < kMelodic) {
       instrument.record[kTransposeByte] = e[11];
     } else {
@@ -66,18 +66,15 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     }
   }
   bytes.assign(kFileSize, 0);
-  InstrumentRecord melodic_held{}, drum_held{};
-  std::fill_n(melodic_held.begin(), kRegisterBytes, 0xFF);
-  drum_held = melodic_held;
-  melodic_held[kTransposeByte] = 0xFF;
-  drum_held[kPercussionNoteByte] = 0xFF;
+  const InstrumentRecord melodic_held = WholeRegisterBytes({kTransposeByte});
+  const InstrumentRecord drum_held = WholeRegisterBytes({kPercussionNoteByte});
   size_t named = 0;
   for (size_t s = 0; s < kInstruments; ++s) {
     if (slots[s] < 0 || all[size_t(slots[s])].empty) continue;
     const size_t index = size_t(slots[s]);
     const InstrumentRecord& r = all[index].record;
     uint8_t* e = bytes.data() + s * kEntrySize;
-    std::copy_n(r.begin(), kRegisterBytes, e);
+    std::copy_n(r.begin(), kRegisterByteCount, e);
     e[11] = s < kMelodic ? r[kTransposeByte] : r[kPercussionNoteByte];
     e[12] = uint8_t(int8_t(std::clamp(all[index].velocity_offset, -128, 127)));
     NoteRecordLosses(index, all[index], s < kMelodic ? melodic_held : drum_held, "a TMB", lost);

@@ -106,9 +106,7 @@ void WriteWoplEntry(const BankInstrument& instrument, size_t index, uint8_t* e, 
     return;
   }
   NoteNameCut(index, instrument, name, kNameSize, "WOPL", lost);
-  InstrumentRecord held{};
-  std::fill_n(held.begin(), 11, 0xFF);
-  held[kTransposeByte] = held[kPercussionNoteByte] = 0xFF;
+  const InstrumentRecord held = WholeRegisterBytes({kTransposeByte, kPercussionNoteByte});
   NoteRecordLosses(index, instrument, held, "a WOPL", lost);
   // What is kept of it may be nothing at all, which reads as a blank.
   BankInstrument kept = instrument;

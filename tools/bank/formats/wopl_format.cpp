@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/wopl_entry.h"
 #include "tools/bank/formats/write_losses.h"
@@ -14,7 +13,15 @@ namespace {
 
 constexpr char kSignature[] = "WOPL3-BANK";  // and its zero: 11 bytes
 constexpr size_t kSignatureSize = 11;
+// The header: the signature, the version (little-endian), the numbers of
+// melodic and of percussion banks (big-endian, as every number after it),
+// the chip's flags and the volume model.
 constexpr size_t kHeaderSize = 19;
+constexpr size_t kVersionAt = 11;
+constexpr size_t kMelodicBanksAt = 13;
+constexpr size_t kPercussionBanksAt = 15;
+constexpr size_t kChipFlagsAt = 17;
+constexpr size_t kVolumeModelAt = 18;
 constexpr uint16_t kNewestVersion = 3;
 constexpr size_t kBankMetaSize = 34;
 constexpr size_t kBankSlots = 128;
@@ -30,13 +37,13 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   if (!Recognises(bytes)) return "no WOPL signature (\"WOPL3-BANK\" and a zero) at its start";
   if (bytes.size() < kHeaderSize)
     return "file of " + std::to_string(bytes.size()) + " bytes is shorter than a WOPL header (19 bytes)";
-  const uint16_t version = bank_bytes::Le16(&bytes[11]);
+  const uint16_t version = bank_bytes::Le16(&bytes[kVersionAt]);
   if (version > kNewestVersion) return "version " + std::to_string(version) + ", newer than the newest known (3)";
-  const size_t melodic = bank_bytes::Be16(&bytes[13]);
-  const size_t percussion = bank_bytes::Be16(&bytes[15]);
+  const size_t melodic = bank_bytes::Be16(&bytes[kMelodicBanksAt]);
+  const size_t percussion = bank_bytes::Be16(&bytes[kPercussionBanksAt]);
   const size_t banks = melodic + percussion;
-  bank.settings.chip_flags = bytes[17];
-  bank.settings.volume_model = bytes[18];
+  bank.settings.chip_flags = bytes[kChipFlagsAt];
+  bank.settings.volume_model = bytes[kVolumeModelAt];
   bank.settings.melodic_banks.resize(melodic);
   bank.settings.percussion_banks.resize(percussion);
   size_t at = kHeaderSize;
@@ -47,8 +54,8 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
     for (size_t b = 0; b < banks; ++b, at += kBankMetaSize) {
       MidiBank& midi = b < melodic ? bank.settings.melodic_banks[b] : bank.settings.percussion_banks[b - melodic];
       midi.name = bank_bytes::ReadName(&bytes[at], kNameSize);
-      midi.lsb = bytes[at + 32];
-      midi.msb = bytes[at + 33];
+      midi.lsb = bytes[at + kLsbAt];
+      midi.msb = bytes[at + kMsbAt];
     }
   }
   const size_t size = version >= 3 ? kWoplEntrySize : kWoplOldEntrySize;
@@ -114,9 +121,9 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
   const size_t banks = layout.melodic.size() + layout.percussion.size();
   bytes.assign(kHeaderSize + banks * kBankMetaSize + banks * kBankSlots * kWoplEntrySize, 0);
   std::copy_n(kSignature, kSignatureSize, bytes.begin());
-  bank_bytes::PutLe16(bytes, 11, kNewestVersion);
-  bank_bytes::PutBe16(bytes, 13, uint16_t(layout.melodic.size()));
-  bank_bytes::PutBe16(bytes, 15, uint16_t(layout.percussion.size()));
+  bank_bytes::PutLe16(bytes, kVersionAt, kNewestVersion);
+  bank_bytes::PutBe16(bytes, kMelodicBanksAt, uint16_t(layout.melodic.size()));
+  bank_bytes::PutBe16(bytes, kPercussionBanksAt, uint16_t(layout.percussion.size()));
   // Without settings, bank names stay empty and bank b answers MIDI bank
   // 0/b (its LSB).
   for (size_t b = 0; b < layout.melodic.size(); ++b) bytes[kHeaderSize + b * kBankMetaSize + kLsbAt] = uint8_t(b);
@@ -141,9 +148,10 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
 // The settings read from a WOPL, each bank's where the written file has
 // that bank.
 void PutSettings(const BankSettings& settings, std::vector<uint8_t>& bytes) {
-  bytes[17] = settings.chip_flags;
-  bytes[18] = settings.volume_model;
-  const size_t melodic = bank_bytes::Be16(&bytes[13]), percussion = bank_bytes::Be16(&bytes[15]);
+  bytes[kChipFlagsAt] = settings.chip_flags;
+  bytes[kVolumeModelAt] = settings.volume_model;
+  const size_t melodic = bank_bytes::Be16(&bytes[kMelodicBanksAt]);
+  const size_t percussion = bank_bytes::Be16(&bytes[kPercussionBanksAt]);
   auto put = [&](const std::vector<MidiBank>& from, size_t count, size_t first) {
     for (size_t b = 0; b < std::min(count, from.size()); ++b) {
       const size_t at = kHeaderSize + (first + b) * kBankMetaSize;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "song/instrument_fields.h"
 #include "tools/bank/formats/byte_fields.h"
 
 namespace {
@@ -25,6 +26,13 @@ std::string InstrumentLabel(size_t index, const BankInstrument& instrument) {
   std::string label = "instrument " + std::to_string(index + 1);
   if (!instrument.name.empty()) label += " (" + bank_bytes::PrintableName(instrument.name) + ")";
   return label;
+}
+
+InstrumentRecord WholeRegisterBytes(std::initializer_list<int> also) {
+  InstrumentRecord kept{};
+  for (int byte = 0; byte < kRegisterByteCount; ++byte) kept[size_t(byte)] = 0xFF;
+  for (int byte : also) kept[size_t(byte)] = 0xFF;
+  return kept;
 }
 
 void NoteRecordLosses(size_t index, const BankInstrument& instrument, const InstrumentRecord& kept, const char* format,

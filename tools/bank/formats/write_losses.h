@@ -3,6 +3,7 @@
 // cut short. One line each, naming the instrument.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ constexpr char kLeftOut[] = ", left out";
 
 // "instrument 3 (piano)": index is 0-based, the label 1-based.
 std::string InstrumentLabel(size_t index, const BankInstrument& instrument);
+
+// What a format that keeps the chip's register bytes whole keeps of a
+// record: bytes 0-10 and the bytes named in also.
+InstrumentRecord WholeRegisterBytes(std::initializer_list<int> also);
 
 // A line for every record byte whose bits outside kept are not all zero.
 void NoteRecordLosses(size_t index, const BankInstrument& instrument, const InstrumentRecord& kept, const char* format,
