@@ -102,7 +102,8 @@ TEST(DosView, EachLongNameTakesTheLowestFreeNumberAcrossDigitCounts) {
   for (int n = 0; n < 130; ++n) long_names.push_back("soundtrack_take" + std::to_string(n) + ".cmf");
   for (int n = 0; n < 40; ++n) long_names.push_back("soundtrx" + std::to_string(n) + ".cmf");
   for (int n = 0; n < 30; ++n) long_names.push_back("soundtrack_take" + std::to_string(n) + ".sbi");
-  for (int blanks = 1; blanks < 15; ++blanks) long_names.push_back("a" + std::string(size_t(blanks), ' ') + "b.cmf");
+  for (int blanks = 1; blanks < 15; ++blanks)
+    long_names.push_back(std::string("a").append(size_t(blanks), ' ') + "b.cmf");
   const std::vector<std::string> short_names = {"SOUNDT~3.CMF", "SOUND~12.CMF", "SOUN~105.CMF", "AB~2.CMF"};
   std::vector<std::string> all = long_names;
   all.insert(all.end(), short_names.begin(), short_names.end());

@@ -89,7 +89,10 @@ bool JoinPath(char* out, size_t capacity, const char* directory, const char* nam
 std::string BesideName(const std::string& dos_name, int n) {
   std::string stem = dos_name.substr(0, dos_name.find('.'));
   for (char& c : stem) c = char(std::toupper(static_cast<unsigned char>(c)));
-  const std::string number = "-" + std::to_string(n);
+  // (Built in two steps: GCC 12 takes a literal joined onto a temporary
+  // string for an overlapping copy.)
+  std::string number = std::to_string(n);
+  number.insert(number.begin(), '-');
   if (number.size() >= 8) return "";
   if (stem.size() + number.size() > 8) stem.resize(8 - number.size());
   return stem + number + ".CMF";

@@ -66,9 +66,13 @@ bool ListText(const std::string& file_name, const BankFormat& format, const Inst
 
 bool ListJson(const std::string& file_name, const BankFormat& format, const InstrumentBank& bank, FieldView view,
               const ListingSink& sink) {
-  if (!sink("{" + tools::JsonNameMembers("file", file_name) + ", \"format\": " + JsonString(format.name) +
-            ", \"description\": " + JsonString(format.description) + ", \"bytes_48_49\": " +
-            JsonString(format.bytes_48_49) + ", \"instrument_count\": " + std::to_string(bank.instruments.size()) +
+  // (The head first: GCC 12 takes a literal joined onto a temporary string
+  // for an overlapping copy.)
+  std::string head = "{";
+  head += tools::JsonNameMembers("file", file_name);
+  if (!sink(head + ", \"format\": " + JsonString(format.name) + ", \"description\": " + JsonString(format.description) +
+            ", \"bytes_48_49\": " + JsonString(format.bytes_48_49) +
+            ", \"instrument_count\": " + std::to_string(bank.instruments.size()) +
             ", \"notes\": " + JsonList(FileNotes(bank)) + ", \"instruments\": ["))
     return false;
   for (size_t i = 0; i < bank.instruments.size(); ++i) {

@@ -68,8 +68,11 @@ std::string RecordJson(const uint8_t* r, FieldView view) {
 
 bool ListSong(const std::string& file_name, const SongFile& song, bool json, FieldView view, const ListingSink& sink) {
   if (json) {
-    if (!sink("{" + tools::JsonNameMembers("file", file_name) +
-              ", \"instrument_count\": " + std::to_string(song.instrument_count) +
+    // (The head first: GCC 12 takes a literal joined onto a temporary
+    // string for an overlapping copy.)
+    std::string head = "{";
+    head += tools::JsonNameMembers("file", file_name);
+    if (!sink(head + ", \"instrument_count\": " + std::to_string(song.instrument_count) +
               ", \"ticks_per_second\": " + std::to_string(song.ticks_per_second) +
               ", \"instrument_offset\": " + std::to_string(song.instrument_offset) +
               ", \"music_offset\": " + std::to_string(song.music_offset) + ", \"instruments\": ["))
