@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "  --with N=FILE[:INDEX|:NAME]\n"
     "                     instrument N (1-based) taken from an SBI file, or from a bank of any\n"
     "                     format klangformer-bank lists (INDEX 1-based, NAME any case); repeatable\n"
+    "  --drums            the HMI banks of --with read as drum banks, whose flag bytes (the\n"
+    "                     drums' notes) go into byte 13; without it an HMI bank is a melodic one\n"
     "  --instrument N --note K\n"
     "                     only instrument N's note K (0-127), as the editor's keyboard sounds it\n"
     "  --seconds S        at most S seconds in all (default 600; a note: 10); after the music\n"
@@ -49,7 +51,7 @@ constexpr const char* kUsage =
     "  --opl-log FILE     every register write of the chip, one per line\n"
     "  --help, --version  this text, or the version\n";
 
-// Every option but --help and --version takes a value.
+// Every option but --help, --version and --drums takes a value.
 constexpr std::string_view kValueOptions[] = {"--with", "--instrument", "--note", "--seconds", "--rate", "--opl-log"};
 
 constexpr uint16_t kSongSegment = machine::kFirstFreeSegment;
@@ -68,6 +70,7 @@ struct Replacement {
 struct Options {
   std::string song, wav, opl_log;
   std::vector<Replacement> with;
+  bool drums = false;            // --with reads HMI banks as drum banks
   long audition_instrument = 0;  // 0: the whole song
   long audition_note = -1;
   double seconds = -1;  // -1: the default for what is rendered
@@ -110,6 +113,10 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (arg.size() < 2 || arg[0] != '-') {
       positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--drums") {
+      o.drums = true;
       continue;
     }
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions))
@@ -239,7 +246,7 @@ int main(int argc, char** argv) {
 
   for (const Replacement& r : o.with) {
     InstrumentChoice choice;
-    if (std::string error = ChooseInstrument(r.source, choice); !error.empty()) Fail(error);
+    if (std::string error = ChooseInstrument(r.source, choice, o.drums); !error.empty()) Fail(error);
     if (r.instrument > song.instrument_count)
       Fail("--with " + std::to_string(r.instrument) + ": " + o.song + " has " +
            tools::Counted(song.instrument_count, "instrument"));
