@@ -403,3 +403,15 @@ TEST(BankFormats, AWrittenBankChangesNothingSilently) {
 }
 
 }  // namespace
+
+TEST(BankFormats, AnAdlibInstrumentsWordsAreCutToTheChipsBitsAndTheCutIsCounted) {
+  const Record a = SampleRecord(1);
+  FileBytes ins = AdlibInsFile({a});
+  ins[2 + 2 * 8 + 1] = 0x01;  // the modulator's output level word: 100h above its value
+  ins[54 + 1] = 0x80;         // the modulator's waveform word
+  InstrumentBank bank;
+  ASSERT_EQ(BankFormatOfFile("WIDE.INS", ins).read(ins, bank), "");
+  ASSERT_EQ(bank.instruments.size(), 1u);
+  EXPECT_EQ(Record(bank.instruments[0].record), a) << "only the low bits are read";
+  EXPECT_TRUE(Mentions(bank.notes, "2 fields held values wider than the chip's")) << bank.notes.size();
+}
