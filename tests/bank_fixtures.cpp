@@ -219,9 +219,15 @@ FileBytes SbBankFile(const std::vector<Record>& records) {
   Put(b, 0, "SBI\x1A");
   Put(b, 4, "Piano");
   std::copy(records[0].begin(), records[0].end(), b.begin() + 36);
+  b[4 + 28] = 76;
+  b[4 + 29] = 5;
   Put(b, 52, "2OP\x1A");
   Put(b, 52 + 4, "Brass");
+  b[52 + 4 + 30] = 131;
+  b[52 + 4 + 31] = 60;
   std::copy(records[1].begin(), records[1].end(), b.begin() + 52 + 36);
+  const uint8_t silent_voice[] = {0, 0, 0x3F, 0x3F, 0};
+  std::copy(std::begin(silent_voice), std::end(silent_voice), b.begin() + 52 + 36 + 11);
   return b;
 }
 
@@ -229,6 +235,7 @@ FileBytes O3BankFile(const std::vector<Record>& records) {
   FileBytes b(128 * 60, 0);
   Put(b, 0, "4OP\x1A");
   Put(b, 4, "Organ");
+  b[4 + 28] = 64;
   std::copy_n(records[0].begin(), 11, b.begin() + 36);
   std::copy_n(records[1].begin(), 11, b.begin() + 47);
   Put(b, 60, "2OP\x1A");
@@ -276,5 +283,39 @@ FileBytes AilFile(const std::vector<Record>& records) {
   Le16(b, third, 14);
   b[third + 2] = 40;
   AilVoice(records[1], &b[third + 3]);
+  return b;
+}
+
+FileBytes JunglevisionFile(const std::vector<Record>& records) {
+  FileBytes b(40 + 3 * 24, 0);
+  Put(b, 0, "Junglevision Patch File\x1A");
+  Le16(b, 32, 2);
+  Le16(b, 34, 1);
+  Le16(b, 36, 5);
+  Le16(b, 38, 36);
+  uint8_t* e = &b[40];
+  AilVoice(records[0], e + 2);
+  e += 24;
+  e[0] = 1;
+  AilVoice(records[0], e + 2);
+  AilVoice(records[1], e + 13);
+  e += 24;
+  e[1] = 40;
+  AilVoice(records[1], e + 2);
+  return b;
+}
+
+FileBytes AdlibInsFile(const std::vector<Record>& records, bool early) {
+  FileBytes b(early ? 54 : 80, 0);
+  for (int op = 0; op < 2; ++op) {
+    uint8_t fields[13];
+    BnkOperator(records[0], op, false, fields);
+    for (size_t f = 0; f < 13; ++f) Le16(b, 2 + size_t(op) * 26 + 2 * f, fields[f]);
+  }
+  if (!early) {
+    Le16(b, 54, records[0][8]);
+    Le16(b, 56, records[0][9]);
+    Put(b, 58, "Strings");
+  }
   return b;
 }

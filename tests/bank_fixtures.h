@@ -39,13 +39,24 @@ FileBytes WoplFile(int version, const std::vector<Record>& records);
 FileBytes OpliFile(const std::vector<Record>& records);
 // A four-operator SBI "Quad": records[0]'s bytes 0-10, then records[1]'s.
 FileBytes Sbi4OpFile(const std::vector<Record>& records);
-// An sbiload bank of 128 SBI records: 1 "Piano" from records[0], 2
-// "Brass" (2OP) from records[1], the rest unused.
+// An sbiload bank of 128 SBI records: 1 "Piano" from records[0] with the
+// patch fields transpose 76 (+12) and fixed duration 5, 2 "Brass" (2OP)
+// from records[1] with fixed key 60 and extra program 131 (the drum of key
+// 37) and a silent voice's 00 00 3F 3F 00 behind its registers, the rest
+// unused.
 FileBytes SbBankFile(const std::vector<Record>& records);
 // An sbiload bank of 128 four-operator records: 1 "Organ" of records[0]
-// and records[1], 2 "Flute" (2OP) of records[1], the rest unused.
+// and records[1] with transpose 64 (none), 2 "Flute" (2OP) of records[1],
+// the rest unused.
 FileBytes O3BankFile(const std::vector<Record>& records);
 // A timbre library: bank 0 program 0 from records[0] (transpose -12),
 // bank 1 program 5 a four-operator timbre of records[0] and records[1],
 // the drum of key 36 from records[1] sounding note 40.
 FileBytes AilFile(const std::vector<Record>& records);
+// A Junglevision bank of two melodic instruments from program 5 (a
+// two-operator one of records[0], a four-operator one of records[0] and
+// records[1]) and one drum from key 36 (records[1], note 40).
+FileBytes JunglevisionFile(const std::vector<Record>& records);
+// An AdLib instrument of records[0]: 80 bytes named "Strings", or the
+// early 54 bytes without waveforms and name.
+FileBytes AdlibInsFile(const std::vector<Record>& records, bool early = false);

@@ -42,6 +42,9 @@ std::vector<Fixture> Fixtures() {
       {"STD.SB", SbBankFile({a, b})},
       {"std.o3", O3BankFile({a, b})},
       {"timbres.ad", AilFile({a, b})},
+      {"patches.op3", JunglevisionFile({a, b})},
+      {"STRINGS.INS", AdlibInsFile({a, b})},
+      {"early.ins", AdlibInsFile({a, b}, true)},
   };
 }
 
@@ -105,13 +108,20 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
       {"v3.wopl", 128 + 36, with(b, 13, 45), "Kick", 36, ""},
       {"one.opli", 0, with(a, 12, uint8_t(-7)), "Lead", -1, ""},
       {"four.sbi", 0, a, "Quad", -1, "four-operator voice (operators 3-4, feedback byte 4"},
-      {"STD.SB", 0, a, "Piano", -1, ""},
-      {"STD.SB", 1, b, "Brass", -1, ""},
+      // The patch fields of the name field; behind Brass's registers a
+      // silent voice's bytes the player never reads.
+      {"STD.SB", 0, with(a, 12, 12), "Piano", -1, "fixed duration 5 hundredths of a second"},
+      {"STD.SB", 1, with(b, 13, 60), "Brass", -1, "extra voice: the drum of key 37 sounds with it"},
       {"std.o3", 0, a, "Organ", -1, "four-operator voice (operators 3-4, feedback byte 4"},
       {"std.o3", 1, b, "Flute", -1, ""},
       {"timbres.ad", 0, with(a, 12, uint8_t(-12)), "", -1, ""},
       {"timbres.ad", 128 + 5, a, "", -1, "four-operator voice (operators 3-4, feedback byte 4"},
       {"timbres.ad", 256 + 36, with(b, 13, 40), "", 36, ""},
+      {"patches.op3", 5, a, "", -1, ""},
+      {"patches.op3", 6, a, "", -1, "four-operator voice (operators 3-4, feedback byte 4"},
+      {"patches.op3", 128 + 36, with(b, 13, 40), "", 36, ""},
+      {"STRINGS.INS", 0, a, "Strings", -1, ""},
+      {"early.ins", 0, with(with(a, 8, 0), 9, 0), "", -1, ""},
   };
   const std::vector<Fixture> fixtures = Fixtures();
   for (const Case& c : cases) {
@@ -140,6 +150,7 @@ TEST(BankFormats, EachReaderPutsTheFieldsWhereTheSongRecordHasThem) {
       {"one.sbi", 1},       {"saved.sbi", 1},    {"bank.ibk", 128}, {"std.bnk", 2},   {"hmi.bnk", 1},
       {"GENMIDI.OP2", 175}, {"apogee.tmb", 256}, {"v1.wopl", 256},  {"v2.wopl", 256}, {"v3.wopl", 256},
       {"one.opli", 1},      {"four.sbi", 1},     {"STD.SB", 128},   {"std.o3", 128},  {"timbres.ad", 384},
+      {"patches.op3", 256}, {"STRINGS.INS", 1},  {"early.ins", 1},
   };
   for (const Fixture& f : fixtures) {
     const auto size = std::find_if(std::begin(kSizes), std::end(kSizes),
@@ -310,6 +321,13 @@ TEST(BankFormats, DamagedFilesAreRefusedWithTheReason) {
       {"offset.ad", poke(AilFile({a, a}), 2, {0xFF, 0xFF}), "the timbre of entry 1 ends at byte"},
       {"program.ad", poke(AilFile({a, a}), 0, {200}), "names program 200 of bank 0, beyond MIDI's 0-127"},
       {"cut.o3", cut(O3BankFile({a, a}), 7679), "shorter than 128 records of 60 bytes"},
+      {"cut.op3", cut(JunglevisionFile({a, a}), 39), "shorter than a Junglevision header (40 bytes)"},
+      {"last.op3", cut(JunglevisionFile({a, a}), 40 + 3 * 24 - 1), "3 instruments of 24 bytes ends at byte 112"},
+      {"programs.op3", poke(JunglevisionFile({a, a}), 36, {127}),
+       "the melodic instruments' programs 127-128 go past 127"},
+      {"keys.op3", poke(JunglevisionFile({a, a}), 38, {128}), "the drums' keys 128-128 go past 127"},
+      {"size.ins", cut(AdlibInsFile({a, a}), 78), "file of 78 bytes is not an AdLib instrument"},
+      {"word.ins", poke(AdlibInsFile({a, a}), 0, {1}), "starts with 01 00, not the zero word"},
   };
   for (const Case& c : cases) {
     const BankFormat& format = BankFormatOfFile(c.path, c.bytes);
@@ -409,3 +427,15 @@ TEST(BankFormats, AWrittenBankChangesNothingSilently) {
 }
 
 }  // namespace
+
+TEST(BankFormats, AnAdlibInstrumentsWordsAreCutToTheChipsBitsAndTheCutIsCounted) {
+  const Record a = SampleRecord(1);
+  FileBytes ins = AdlibInsFile({a});
+  ins[2 + 2 * 8 + 1] = 0x01;  // the modulator's output level word: 100h above its value
+  ins[54 + 1] = 0x80;         // the modulator's waveform word
+  InstrumentBank bank;
+  ASSERT_EQ(BankFormatOfFile("WIDE.INS", ins).read(ins, bank), "");
+  ASSERT_EQ(bank.instruments.size(), 1u);
+  EXPECT_EQ(Record(bank.instruments[0].record), a) << "only the low bits are read";
+  EXPECT_TRUE(Mentions(bank.notes, "2 fields held values wider than the chip's")) << bank.notes.size();
+}

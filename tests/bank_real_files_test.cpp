@@ -1,13 +1,18 @@
 // Real instrument banks made by others, read as their players read them:
 // Freedoom's GENMIDI lump (BSD-licensed, taken at test time from Debian's
 // freedoom package) against a decoding of its bytes written here from the
-// OP2 layout, field by field. Skipped where the package is not installed.
+// OP2 layout, field by field; the banks sbiload loads (std.sb, drums.sb,
+// std.o3, drums.o3, GPL-2+, read at test time from Debian's alsa-tools
+// package) against the record layout and the patch fields the player
+// reads. Each is skipped where its package is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/bank_fixtures.h"
@@ -19,6 +24,7 @@
 namespace {
 
 constexpr char kFreedoomWad[] = "/usr/share/games/doom/freedoom1.wad";
+constexpr char kSbiloadBanks[] = "/usr/share/sounds/opl3/";
 
 uint32_t Le32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -177,6 +183,92 @@ TEST(ToolBankRealFiles, FreedoomsGenmidiThroughAWoplAndBackIsTheSameLump) {
   ASSERT_EQ(WriteBank(op2, from_wopl, back, lost), "");
   EXPECT_EQ(back, lump);
   EXPECT_TRUE(lost.empty()) << lost.front();
+}
+
+FileBytes WholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return FileBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ToolBankRealFiles, SbiloadsBanksReadAsTheirPlayerReadsThem) {
+  if (!std::filesystem::exists(std::string(kSbiloadBanks) + "std.sb"))
+    GTEST_SKIP() << "Debian's alsa-tools package (" << kSbiloadBanks << ") is not installed";
+  struct Bank {
+    const char* file;
+    size_t record_size;
+    size_t used;
+  };
+  for (const Bank& b :
+       {Bank{"std.sb", 52, 128}, Bank{"drums.sb", 52, 47}, Bank{"std.o3", 60, 128}, Bank{"drums.o3", 60, 47}}) {
+    SCOPED_TRACE(b.file);
+    const FileBytes bytes = WholeFile(std::string(kSbiloadBanks) + b.file);
+    ASSERT_EQ(bytes.size(), 128 * b.record_size);
+    InstrumentBank bank;
+    ASSERT_EQ(BankFormatOfFile(b.file, bytes).read(bytes, bank), "");
+    ASSERT_EQ(bank.instruments.size(), 128u);
+    size_t used = 0;
+    for (size_t i = 0; i < 128; ++i) {
+      SCOPED_TRACE("record " + std::to_string(i + 1));
+      // The record: a signature, a name field whose bytes 28 and 31 are
+      // the transpose (64 none, 0 unset) and the fixed key, the registers.
+      const uint8_t* r = &bytes[i * b.record_size];
+      const BankInstrument& got = bank.instruments[i];
+      if (std::all_of(r, r + 4, [](uint8_t x) { return x == 0; })) {
+        EXPECT_TRUE(got.empty);
+        continue;
+      }
+      ++used;
+      const uint8_t* name = r + 4;
+      Record expected{};
+      std::copy_n(r + 36, 11, expected.begin());
+      if (name[28]) expected[12] = uint8_t(name[28] - 64);
+      expected[13] = name[31];
+      EXPECT_EQ(Record(got.record), expected);
+      std::string text(reinterpret_cast<const char*>(name), 25);
+      text.resize(text.find('\0'));
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      EXPECT_EQ(got.name, text);
+      const bool four = std::string(reinterpret_cast<const char*>(r), 4) == "4OP\x1A";
+      EXPECT_EQ(got.second.sounds, four);
+      if (four) {
+        EXPECT_TRUE(std::equal(r + 47, r + 58, got.second.record.begin()));
+      }
+    }
+    EXPECT_EQ(used, b.used);
+  }
+  // A few records as the files hold them, read by eye from their bytes.
+  struct Known {
+    const char* file;
+    size_t index;
+    const char* name;
+    int transpose;
+    int fixed_key;
+    const char* beyond;
+  };
+  const Known known[] = {
+      {"std.sb", 0, "AcouGrandPiano", 12, 0, ""},
+      {"std.sb", 47, "Timpany", 0, 0, "extra voice: program 128 sounds with it"},
+      {"std.sb", 123, "Bird Tweet", 0, 60, ""},
+      {"drums.sb", 35, "Ac Bass Drum", 0, 41, "fixed duration 5 hundredths of a second"},
+      {"drums.sb", 38, "Acoustic Snare", 0, 59, "extra voice: the drum of key 37 sounds with it"},
+      {"std.o3", 2, "Electric Grand Piano", 0, 0, "four-operator voice"},
+      {"drums.o3", 38, "Acoustic Snare", 0, 43, "four-operator voice"},
+  };
+  for (const Known& k : known) {
+    SCOPED_TRACE(std::string(k.file) + " #" + std::to_string(k.index + 1));
+    const FileBytes bytes = WholeFile(std::string(kSbiloadBanks) + k.file);
+    InstrumentBank bank;
+    ASSERT_EQ(BankFormatOfFile(k.file, bytes).read(bytes, bank), "");
+    const BankInstrument& got = bank.instruments[k.index];
+    EXPECT_EQ(got.name, k.name);
+    EXPECT_EQ(int8_t(got.record[12]), k.transpose);
+    EXPECT_EQ(got.record[13], k.fixed_key);
+    if (*k.beyond) {
+      const std::vector<std::string> fields = FieldsBeyondRecord(got);
+      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
+                              [&](const std::string& f) { return f.find(k.beyond) != std::string::npos; }));
+    }
+  }
 }
 
 }  // namespace

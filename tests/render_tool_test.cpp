@@ -153,6 +153,29 @@ TEST_F(ToolRenderTest, WithTakesAnInstrumentOfABankAsItTakesTheSameSoundFromAnSb
       << unnamed.errors;
 }
 
+TEST_F(ToolRenderTest, DrumsReadsTheHmiBanksOfWithAsDrumBanks) {
+  WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
+  const Record snare = SampleRecord(2);
+  WriteFileBytes(directory_ + "/DRUM.BNK", Bytes(BnkFile({"snare"}, {snare}, true, {50})));
+  WriteFileBytes(directory_ + "/STD.BNK", Bytes(BnkFile({"snare"}, {snare})));
+  Record as_drum = snare;
+  as_drum[13] = 50;  // the flag byte, the drum's note
+  WriteFileBytes(directory_ + "/SAME.SBI", Bytes(SbiFile("same", as_drum)));
+  ProgramRun drums = Render({"SONG.CMF", "a.wav", "--with", "2=DRUM.BNK:snare", "--drums", "--opl-log", "drum.log"});
+  ASSERT_EQ(drums.exit_code, 0) << drums.errors;
+  EXPECT_NE(drums.errors.find("DRUM.BNK:1 (snare): bytes 48-49 hold 0 and 50"), std::string::npos) << drums.errors;
+  ASSERT_EQ(Render({"SONG.CMF", "b.wav", "--with", "2=SAME.SBI", "--opl-log", "sbi.log"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(directory_ + "/drum.log"), ReadFileBytes(directory_ + "/sbi.log"));
+  // Without it the same bank is a melodic one, and only an HMI bank is
+  // read as drums.
+  ProgramRun melodic = Render({"SONG.CMF", "c.wav", "--with", "2=DRUM.BNK:snare"});
+  ASSERT_EQ(melodic.exit_code, 0) << melodic.errors;
+  EXPECT_EQ(melodic.errors.find("hold 0 and 50"), std::string::npos) << melodic.errors;
+  ProgramRun refused = Render({"SONG.CMF", "d.wav", "--with", "2=STD.BNK:snare", "--drums"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.errors.find("--drums reads"), std::string::npos) << refused.errors;
+}
+
 TEST_F(ToolRenderTest, ANoteOfOneInstrumentSoundsAsTheAuditionStreamPlaysIt) {
   WriteFileBytes(directory_ + "/SONG.CMF", Bytes(SecondInstrumentSong()));
   ProgramRun run = Render({"SONG.CMF", "note.wav", "--instrument", "2", "--note", "48", "--opl-log", "note.log"});

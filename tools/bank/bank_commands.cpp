@@ -92,7 +92,10 @@ const char* const kListUsage =
     "  bytes cannot hold. --raw shows the register fields as the chip takes\n"
     "  them instead (level and sustain attenuations, 0 = loudest). --drums\n"
     "  reads an HMI bank as a drum bank, whose flag bytes are the drums'\n"
-    "  notes (byte 13); without it an HMI bank is a melodic one.\n";
+    "  notes (byte 13); without it an HMI bank is a melodic one.\n"
+    "  FILE is a song or an instrument file: SBI (two or four operators), IBK,\n"
+    "  BNK, OP2, TMB, WOPL, OPLI, an SBTimbre/sbiload .sb or .o3 bank, a\n"
+    "  Miles/AIL .ad or .opl library, a Junglevision .op3 bank or an AdLib .ins.\n";
 const char* const kConvertUsage =
     "convert IN[:INDEX|:NAME] OUT [--to FORMAT] [--melodic] [--drums] [--force]\n"
     "  The instruments of IN (a song or any instrument file list reads) as\n"

@@ -3,10 +3,12 @@
 #include "tools/bank/bank_formats.h"
 
 #include "tools/bank/bank_settings_lines.h"
+#include "tools/bank/formats/adlib_ins_format.h"
 #include "tools/bank/formats/ail_format.h"
 #include "tools/bank/formats/bnk_format.h"
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/ibk_format.h"
+#include "tools/bank/formats/junglevision_format.h"
 #include "tools/bank/formats/op2_format.h"
 #include "tools/bank/formats/opli_format.h"
 #include "tools/bank/formats/sb_bank_format.h"
@@ -31,8 +33,9 @@ constexpr size_t kMostFileBytes = 16 << 20;
 const std::vector<const BankFormat*>& AllBankFormats() {
   // The banks of sbiload start as an SBI does: they are asked first.
   static const std::vector<const BankFormat*> kFormats{
-      &kSbBankFormat, &kO3BankFormat, &kSbiFormat,  &kSbi4OpFormat, &kIbkFormat,     &kBnkFormat, &kOp2Format,
-      &kTmbFormat,    &kWoplFormat,   &kOpliFormat, &kAilFormat,    &kAilOpl3Format, &kCmfFormat};
+      &kSbBankFormat, &kO3BankFormat,  &kSbiFormat,          &kSbi4OpFormat,   &kIbkFormat,
+      &kBnkFormat,    &kOp2Format,     &kTmbFormat,          &kWoplFormat,     &kOpliFormat,
+      &kAilFormat,    &kAilOpl3Format, &kJunglevisionFormat, &kAdlibInsFormat, &kCmfFormat};
   return kFormats;
 }
 

@@ -42,6 +42,8 @@ constexpr const char* kUsage =
     "  --with N=FILE[:INDEX|:NAME]\n"
     "                     instrument N (1-based) taken from an SBI file, or from a bank of any\n"
     "                     format klangformer-bank lists (INDEX 1-based, NAME any case); repeatable\n"
+    "  --drums            the HMI banks of --with read as drum banks, whose flag bytes (the\n"
+    "                     drums' notes) go into byte 13; without it an HMI bank is a melodic one\n"
     "  --instrument N --note K\n"
     "                     only instrument N's note K (0-127), as the editor's keyboard sounds it\n"
     "  --seconds S        at most S seconds in all (default 600; a note: 10); after the music\n"
@@ -51,7 +53,7 @@ constexpr const char* kUsage =
     "  --help, --version  this text, or the version\n"
     "  --                 the end of the options: a name after it may start with -\n";
 
-// Every option but --help and --version takes a value.
+// Every option but --help, --version and --drums takes a value.
 const std::vector<tools::OptionSpec> kOptions{
     {.name = "--with", .value = "a value"},
     {.name = "--instrument", .value = "a value"},
@@ -59,6 +61,7 @@ const std::vector<tools::OptionSpec> kOptions{
     {.name = "--seconds", .value = "a value"},
     {.name = "--rate", .value = "a value"},
     {.name = "--opl-log", .value = "a value"},
+    {.name = "--drums"},
     {.name = "--help", .alias = "-h", .answers_at_once = true},
     {.name = "--version", .answers_at_once = true},
 };
@@ -79,6 +82,7 @@ struct Replacement {
 struct Options {
   std::string song, wav, opl_log;
   std::vector<Replacement> with;
+  bool drums = false;            // --with reads HMI banks as drum banks
   long audition_instrument = 0;  // 0: the whole song
   long audition_note = -1;
   double seconds = -1;  // -1: the default for what is rendered
@@ -119,6 +123,10 @@ Options ParseOptions(int argc, char** argv) {
   for (const tools::GivenOption& option : line.options) {
     const std::string& arg = option.name;
     const std::string& value = option.value;
+    if (arg == "--drums") {
+      o.drums = true;
+      continue;
+    }
     if (arg == "--opl-log") {
       if (value.empty()) UsageError("--opl-log: the output file name is empty");
       o.opl_log = value;
@@ -242,7 +250,7 @@ int main(int argc, char** argv) {
 
   for (const Replacement& r : o.with) {
     InstrumentChoice choice;
-    if (std::string error = ChooseInstrument(r.source, choice); !error.empty()) Fail(error);
+    if (std::string error = ChooseInstrument(r.source, choice, o.drums); !error.empty()) Fail(error);
     if (r.instrument > song.instrument_count)
       Fail("--with " + std::to_string(r.instrument) + ": " + o.song + " has " +
            tools::Counted(song.instrument_count, "instrument"));

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "tools/bank/formats/byte_fields.h"
+#include "tools/bank/formats/sbiload_patch_fields.h"
 #include "tools/bank/formats/second_voice.h"
 #include "tools/common/counted.h"
 
@@ -13,8 +14,7 @@ namespace {
 
 constexpr size_t kRecords = 128;
 constexpr size_t kNameAt = 4;
-constexpr size_t kNameSize = 32;
-constexpr size_t kVoiceAt = kNameAt + kNameSize;
+constexpr size_t kVoiceAt = kNameAt + kSbiloadNameFieldSize;
 constexpr size_t kVoiceSize = 11;
 constexpr size_t kSbRecordSize = 52;
 constexpr size_t kO3RecordSize = 60;
@@ -54,14 +54,14 @@ std::string ReadBank(const std::vector<uint8_t>& bytes, size_t record_size, bool
     }
     BankInstrument instrument;
     instrument.empty = Starts(r, kUnused);
-    instrument.name = bank_bytes::ReadName(r + kNameAt, kNameSize);
+    // The player reads a record's registers (bytes 0-10) and the patch
+    // fields of its name field, never the bytes behind the registers: in
+    // std.sb those of the 2OP records are a silent voice's (00 00 3F 3F 00).
+    std::copy_n(r + kVoiceAt, kVoiceSize, instrument.record.begin());
+    ReadSbiloadNameField(r + kNameAt, instrument);
     if (four_operators) {
-      std::copy_n(r + kVoiceAt, kVoiceSize, instrument.record.begin());
       std::copy_n(r + kVoiceAt + kVoiceSize, kVoiceSize, instrument.second.record.begin());
       instrument.second.sounds = instrument.second.four_operator = Starts(r, kFourOperators);
-    } else {
-      // SBTimbre's bytes behind the registers, as an SBI file has them.
-      std::copy_n(r + kVoiceAt, kInstrumentRecordSize, instrument.record.begin());
     }
     instrument.empty = instrument.empty || SilentAndUnnamed(instrument);
     bank.instruments.push_back(instrument);
@@ -84,7 +84,7 @@ const BankFormat kSbBankFormat{
     "sb",
     "sbiload bank of two-operator instruments (SB)",
     ".sb",
-    "transpose and percussion note where the player reads them (SBTimbre's use of the record's spare bytes)",
+    "byte 12: the transpose of the patch fields; byte 13: their fixed key (a drum's note)",
     RecognisesSb,
     ReadSb,
     nullptr,
@@ -96,7 +96,7 @@ const BankFormat kO3BankFormat{
     "o3",
     "sbiload bank of four-operator instruments (O3)",
     ".o3",
-    "nothing (the voices hold bytes 0-10 only)",
+    "byte 12: the transpose of the patch fields; byte 13: their fixed key (a drum's note)",
     RecognisesO3,
     ReadO3,
     nullptr,
