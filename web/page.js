@@ -152,6 +152,7 @@
       Queue({ kind: kEventKeyName, name: '', ...key });
       return;
     }
+    if (!event.repeat) audio.counters.pressAt = event.timeStamp;
     audio.Allow();
     event.preventDefault();
   });
