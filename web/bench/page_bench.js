@@ -75,6 +75,10 @@ async function PianoPoint(page) {
 // timestamp of it), and to the page hearing of it from the worklet: a
 // press of the mouse at point, or of the key whose code is key.
 async function PressToSample(page, point, key = null) {
+  // The last sound's faint end may come and go for a moment: only after a
+  // spell of silence is the next sound's start the press's.
+  await page.waitForFunction(() => !window.klangformer.audio.sounding &&
+    performance.now() - (window.klangformer.audio.lastSoundAt || 0) > 250, { timeout: 10000 });
   const before = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
   if (key) {
     await page.keyboard.down(key);
