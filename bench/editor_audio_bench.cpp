@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/onset_probe.h"
 #include "driver/fm_driver_access.h"
 #include "editor/editor_screen.h"
 #include "editor/parameter_display.h"
@@ -50,46 +51,10 @@ int presses = 200;
 int idle_seconds = 10;
 int held_seconds = 5;
 
-std::atomic<bool> onset_wanted{false};
-std::atomic<int64_t> onset_ns{0};
-
-int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-// The driver as the host's sound, noting when the first sounding sample
-// after a press is rendered.
-class OnsetProbe : public host::AudioSource {
- public:
-  explicit OnsetProbe(host::AudioSource* source) : source_(source) {}
-  void Render(int16_t* samples, int frames) override {
-    const int64_t start = NowNs();
-    source_->Render(samples, frames);
-    if (!onset_wanted) return;
-    for (int i = 0; i < frames; ++i)
-      if (samples[i] != 0) {
-        onset_ns = start + int64_t(i) * 1'000'000'000 / host::kOutputRate;
-        onset_wanted = false;
-        return;
-      }
-  }
-  bool Resting() const override { return source_->Resting(); }
-
- private:
-  host::AudioSource* source_;
-};
-
-class ProbedHost : public host::SdlHost {
- public:
-  explicit ProbedHost(Uint32 rest_ms) : SdlHost(rest_ms) {}
-  void SetAudioSource(host::AudioSource* source) override {
-    probe_ = source ? std::make_unique<OnsetProbe>(source) : nullptr;
-    SdlHost::SetAudioSource(probe_.get());
-  }
-
- private:
-  std::unique_ptr<OnsetProbe> probe_;
-};
+using bench::NowNs;
+using bench::onset_ns;
+using bench::onset_wanted;
+using bench::ProbedHost;
 
 ProbedHost* the_host = nullptr;
 

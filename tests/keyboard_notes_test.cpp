@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/fmdrv/voice_registers.h"
+#include "platform/host/midi_messages.h"
 #include "platform/host/piano_keys.h"
 #include "platform/host/script.h"
 #include "platform/machine/dos.h"
@@ -324,7 +325,7 @@ class NoteRecorder : public host::SongControls {
   double seconds_played() const override { return 0; }
   void NoteOn(uint8_t key, uint8_t velocity) override { said << "on " << int(key) << " " << int(velocity) << "; "; }
   void NoteOff(uint8_t key) override { said << "off " << int(key) << "; "; }
-  void Sustain(bool) override {}
+  void Sustain(bool down) override { said << (down ? "pedal down; " : "pedal up; "); }
   bool NoteKeysFree() const override { return free; }
 
   bool free = true;
@@ -360,6 +361,61 @@ TEST(HostPianoKeys, KeysHoldNotesAndTheOctaveMoves) {
   EXPECT_EQ(piano.octave(), host::kHighestPianoOctave);
   EXPECT_TRUE(piano.Down(2, u, false, song));
   EXPECT_EQ(song.said.str().substr(song.said.str().size() - 12), "on 119 127; ");
+}
+
+// Keys held when the keyboard goes elsewhere all end at once, a note two
+// keys hold (the octave moved between them) once; an octave key held is
+// no longer the piano's either.
+TEST(HostPianoKeys, AllKeysUpEndEveryHeldNote) {
+  NoteRecorder song;
+  host::PianoKeys piano;
+  const host::PianoKey z{host::PianoKey::kNote, 0};
+  const host::PianoKey q{host::PianoKey::kNote, 12};
+  const host::PianoKey up{host::PianoKey::kOctaveUp, 0};
+  piano.Down(1, q, false, song);
+  piano.Down(2, up, false, song);
+  piano.Down(3, z, false, song);
+  piano.Down(4, q, false, song);
+  piano.AllUp(song);
+  EXPECT_EQ(song.said.str(), "on 60 127; on 60 127; on 72 127; off 60; off 72; ");
+  for (int id : {1, 2, 3, 4}) EXPECT_FALSE(piano.Up(id, song)) << id;
+  EXPECT_EQ(piano.Label(), "keys C5");
+  EXPECT_TRUE(piano.Down(2, up, false, song)) << "a fresh press moves the octave again";
+  EXPECT_EQ(piano.Label(), "keys C6");
+}
+
+// What a MIDI message plays, whatever its channel; the data bytes' top
+// bit (never set in a well-formed message) is not part of the value.
+TEST(HostMidiMessages, NotesVelocitiesAndThePedalOfAnyChannel) {
+  struct Case {
+    uint8_t status, first, second;
+    const char* said;
+  } cases[] = {
+      {0x90, 60, 127, "on 60 127; "},
+      {0x9F, 61, 40, "on 61 40; "},
+      {0x95, 62, 0, "off 62; "},
+      {0x80, 63, 64, "off 63; "},
+      {0x8A, 64, 0, "off 64; "},
+      {0xB0, 64, 127, "pedal down; "},
+      {0xB3, 64, 64, "pedal down; "},
+      {0xB0, 64, 63, "pedal up; "},
+      {0xB0, 64, 0, "pedal up; "},
+      {0xB0, 1, 127, ""},   // the modulation wheel
+      {0xB0, 123, 0, ""},   // another controller (all notes off)
+      {0xA0, 60, 100, ""},  // key pressure
+      {0xC0, 5, 0, ""},     // a program change
+      {0xE0, 0, 64, ""},    // pitch bend
+      {0xF8, 0, 0, ""},     // the clock
+      {0x90, 0xBC, 0xFF, "on 60 127; "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.status) << " " << int(c.first) << " " << int(c.second));
+    NoteRecorder song;
+    host::PlayMidiMessage(c.status, c.first, c.second, song);
+    EXPECT_EQ(song.said.str(), c.said);
+    const uint8_t kind = c.status & 0xF0;
+    EXPECT_EQ(host::MidiMessageForPiano(c.status), kind == 0x80 || kind == 0x90 || kind == 0xB0);
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ module.exports = [
     rules: { 'no-unused-vars': ['error', { caughtErrors: 'none', varsIgnorePattern: '^k[A-Z]' }] },
   },
   {
-    files: ['page.js', 'stored_files.js', 'folder_copy.js', 'file_lists.js', 'taken_songs.js', 'canvas_fit.js',
+    files: ['page.js', 'stored_files.js', 'folder_copy.js', 'file_lists.js', 'taken_songs.js', 'canvas_fit.js', 'midi_keyboard.js',
       'audio_worklet.js'],
     languageOptions: {
       sourceType: 'script',

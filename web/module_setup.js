@@ -10,6 +10,8 @@ var kEventKeyName = 2;
 var kEventCharacter = 3;
 var kEventClose = 4;
 var kEventExposed = 5;
+var kEventKeyUp = 8;
+var kEventMidiMessage = 10;
 
 Module['host'] = {
   openDisplay: function () { return Module.page.openDisplay(); },
@@ -18,7 +20,7 @@ Module['host'] = {
     Module.page.present(HEAPU8.subarray(pixels, pixels + 640 * 480), HEAPU8.subarray(rgb, rgb + 48));
   },
   setPointerVisible: function (visible) { Module.page.setPointerVisible(visible); },
-  takeEvent: function (fields, name, capacity) {
+  takeEvent: function (fields, name, code, capacity) {
     var event = Module.page.takeEvent();
     if (!event) return 0;
     switch (event.kind) {
@@ -27,8 +29,20 @@ Module['host'] = {
         HEAP32[(fields >> 2) + 1] = event.x;
         HEAP32[(fields >> 2) + 2] = event.y;
         break;
-      case kEventKeyName: stringToUTF8(event.name, name, capacity); break;
-      case kEventCharacter: HEAP32[fields >> 2] = event.codePoint; break;
+      case kEventKeyName:
+      case kEventCharacter:
+        // A key down: what it types, and its place for the piano.
+        HEAP32[fields >> 2] = event.codePoint || 0;
+        HEAP32[(fields >> 2) + 1] = event.repeat ? 1 : 0;
+        stringToUTF8(event.name || '', name, capacity);
+        stringToUTF8(event.code || '', code, capacity);
+        break;
+      case kEventKeyUp: stringToUTF8(event.code || '', code, capacity); break;
+      case kEventMidiMessage:
+        HEAP32[fields >> 2] = event.data[0];
+        HEAP32[(fields >> 2) + 1] = event.data[1];
+        HEAP32[(fields >> 2) + 2] = event.data[2];
+        break;
     }
     return event.kind;
   },
@@ -44,6 +58,7 @@ Module['host'] = {
   showTitle: function (title) { Module.page.showTitle(title); },
   showSong: function (playing, seconds) { Module.page.showSong(playing, seconds); },
   songKept: function (message) { Module.page.songKept(message); },
+  showKeys: function (label) { Module.page.showKeys(label); },
 };
 
 // The program's current directory is Module.page.folder, and its data

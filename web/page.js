@@ -1,6 +1,7 @@
 // The page around the program: the canvas at a whole scale, pointer and
 // keys handed to the web host, the sound through WebAudio, the song under
-// the editor (its title, "Play the song" and "Download the song"), songs
+// the editor (its title, "Play the song" and "Download the song"), the
+// computer keyboard's octave and the "MIDI keyboard" button, songs
 // opened from the person's disk, the files of the browser's storage
 // listed with downloads (saved instruments, kept songs), and the exit
 // lines with a way to start again. The program runs in one module
@@ -28,6 +29,9 @@
   const kEventExposed = 5;
   const kEventSongPlayOrStop = 6;
   const kEventSongKeep = 7;
+  const kEventKeyUp = 8;
+  const kEventKeysLost = 9;
+  const kEventMidiMessage = 10;
   // Keys that give no text and that the program reads; every other key
   // (F5 reloads, F11 and F12), every key with Ctrl, Alt or Meta, and
   // Shift+Tab stay the browser's.
@@ -51,6 +55,9 @@
   const playButton = document.getElementById('play');
   const playedTime = document.getElementById('played');
   const keepButton = document.getElementById('keep');
+  const keysLabel = document.getElementById('keys');
+  const midiButton = document.getElementById('midi');
+  const midiStatus = document.getElementById('midi-status');
 
   // What tests and the bench read of the page.
   const probe = window.klangformer = {
@@ -66,6 +73,7 @@
     refused: [],           // { name, refused } of the files last given
     unstored: [],          // names storage has not (yet) taken
     pointer: null,         // { buttons, x, y } the host was told last
+    keys: keysLabel.textContent,  // the computer keyboard's octave as shown
   };
 
   // ---- the canvas, as large as the viewport lets it be (canvas_fit.js)
@@ -120,28 +128,53 @@
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   canvas.addEventListener('auxclick', (event) => event.preventDefault());
 
+  // Every key down goes to the host with its place (KeyboardEvent.code):
+  // on the editor's screen the host plays the piano's keys and drops what
+  // they type; other keys, and every key in the program's file dialog,
+  // are the program's. Only keys that type or that the program reads are
+  // kept from the browser.
   document.addEventListener('keydown', (event) => {
     if (!probe.running || event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
     if (event.target !== document.body && event.target !== canvas) return;
     // Shift+Tab leaves the canvas for the page's controls.
     if (event.key === 'Tab' && event.shiftKey) return;
     const characters = Array.from(event.key);
+    const key = { code: event.code, repeat: event.repeat };
     if (characters.length === 1) {
-      Queue({ kind: kEventCharacter, codePoint: characters[0].codePointAt(0) });
+      Queue({ kind: kEventCharacter, codePoint: characters[0].codePointAt(0), ...key });
     } else if (kProgramKeys.has(event.key)) {
-      Queue({ kind: kEventKeyName, name: event.key });
+      Queue({ kind: kEventKeyName, name: event.key, ...key });
     } else {
+      // A key that types nothing on this layout (a dead key, say) and
+      // that the program does not read may still be a piano key by its
+      // place; it stays the browser's too.
+      Queue({ kind: kEventKeyName, name: '', ...key });
       return;
     }
+    if (!event.repeat) audio.counters.pressAt = event.timeStamp;
     audio.Allow();
     event.preventDefault();
   });
+  // A key up ends the note its key started, wherever the focus went.
+  document.addEventListener('keyup', (event) => {
+    if (probe.running) Queue({ kind: kEventKeyUp, code: event.code });
+  });
+  // Keys held when the page loses the keyboard never come up here.
+  window.addEventListener('blur', () => {
+    if (probe.running) Queue({ kind: kEventKeysLost });
+  });
+  // A control clicked with the pointer hands the keyboard back to the
+  // canvas, so the piano's keys play on (a control reached with the
+  // keyboard keeps its focus).
+  function KeysBackToCanvas(event) {
+    if (event.detail > 0 && !canvas.hidden) canvas.focus();
+  }
 
   // ---- sound: a ring of samples the AudioWorklet (or a ScriptProcessor)
   // plays, filled by the host a few blocks ahead of the output.
   const audio = (function () {
     const counters = { nonZeroFrames: 0, sounding: false, firstSoundAt: null, lastSoundAt: null, soundOutAt: null,
-      pressAt: null, state: 'none', kind: 'none' };
+      pressAt: null, state: 'none', kind: 'none', peak: 0 };
     probe.audio = counters;
     let context = null;
     let worklet = null;
@@ -216,7 +249,13 @@
       },
       push(samples) {
         const floats = new Float32Array(samples.length);
-        for (let i = 0; i < samples.length; ++i) floats[i] = samples[i] / 32768;
+        // The loudest sample handed over, for the tests (which may set it to 0).
+        let peak = counters.peak;
+        for (let i = 0; i < samples.length; ++i) {
+          floats[i] = samples[i] / 32768;
+          peak = Math.max(peak, Math.abs(samples[i]));
+        }
+        counters.peak = peak;
         if (worklet) {
           worklet.port.postMessage(floats, [floats.buffer]);
         } else if (ring) {
@@ -432,13 +471,26 @@
     playButton.disabled = !usable;
     keepButton.disabled = !usable;
   }
-  playButton.addEventListener('click', () => {
+  playButton.addEventListener('click', (event) => {
     audio.Allow();
     Queue({ kind: kEventSongPlayOrStop });
+    KeysBackToCanvas(event);
   });
   keepButton.addEventListener('click', () => {
     keeping = { written: null };
     Queue({ kind: kEventSongKeep });
+  });
+
+  // ---- the instrument played: the computer keyboard's octave as the host
+  // shows it, and a MIDI keyboard once the person asks for one.
+  function ShowKeys(label) {
+    keysLabel.textContent = label;
+    probe.keys = label;
+  }
+  window.KlangformerMidiKeyboard(midiButton, midiStatus, {
+    allow: () => audio.Allow(),
+    send(data) { if (probe.running) Queue({ kind: kEventMidiMessage, data }); },
+    clicked: KeysBackToCanvas,
   });
 
   // ---- the program
@@ -500,6 +552,7 @@
     showTitle: ShowTitle,
     showSong: ShowSong,
     songKept: SongKept,
+    showKeys: ShowKeys,
     programEnding() {},
     // A fault of the machine (not a run-time error of the program, which
     // ends by exit): what there is to see, and the offer to start again.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/alsa_messages.h"
+#include "platform/host/midi_messages.h"
 
 #ifdef KLANGFORMER_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -25,10 +26,6 @@ std::string& Choice() {
   return choice;
 }
 
-constexpr unsigned char kNoteOff = 0x80;
-constexpr unsigned char kNoteOn = 0x90;
-constexpr unsigned char kController = 0xB0;
-constexpr unsigned char kSustainPedal = 64;
 constexpr char kNoMidiLine[] =
     "klangformer machine: no MIDI system (no JACK server, no ALSA sequencer); running without MIDI input\n";
 
@@ -164,11 +161,11 @@ MidiInput::~MidiInput() {
 void MidiInput::Arrived(double, std::vector<unsigned char>* message, void* self) {
   auto* input = static_cast<MidiInput*>(self);
   if (!message || message->size() < 3) return;
-  const unsigned char kind = (*message)[0] & 0xF0;
-  if (kind != kNoteOn && kind != kNoteOff && kind != kController) return;
+  if (!MidiMessageForPiano((*message)[0])) return;
   const size_t written = input->written_.load(std::memory_order_relaxed);
   if (written - input->read_.load(std::memory_order_acquire) >= kRing) return;
-  input->ring_[written % kRing] = uint32_t(kind) << 16 | uint32_t((*message)[1] & 0x7F) << 8 | ((*message)[2] & 0x7F);
+  input->ring_[written % kRing] =
+      uint32_t((*message)[0]) << 16 | uint32_t((*message)[1] & 0x7F) << 8 | ((*message)[2] & 0x7F);
   input->written_.store(written + 1, std::memory_order_release);
   if (!input->wake_pending_.exchange(true) && input->wake_) input->wake_();
 }
@@ -180,15 +177,7 @@ bool MidiInput::Deliver(SongControls& song) {
   if (read == written) return false;
   for (; read != written; ++read) {
     const uint32_t message = ring_[read % kRing];
-    const unsigned char kind = uint8_t(message >> 16);
-    const uint8_t first = uint8_t(message >> 8);
-    const uint8_t second = uint8_t(message);
-    if (kind == kNoteOn && second > 0)
-      song.NoteOn(first, second);
-    else if (kind == kNoteOn || kind == kNoteOff)
-      song.NoteOff(first);
-    else if (first == kSustainPedal)
-      song.Sustain(second >= 64);
+    PlayMidiMessage(uint8_t(message >> 16), uint8_t(message >> 8), uint8_t(message), song);
   }
   read_.store(read, std::memory_order_release);
   return true;

@@ -43,6 +43,11 @@ bool PianoKeys::Up(int id, SongControls& song) {
   return true;
 }
 
+void PianoKeys::AllUp(SongControls& song) {
+  octave_keys_.clear();
+  while (!held_.empty()) Up(held_.begin()->first, song);
+}
+
 std::string PianoKeys::Label() const { return "keys C" + std::to_string(octave_); }
 
 }  // namespace host

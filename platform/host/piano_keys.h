@@ -38,6 +38,9 @@ class PianoKeys {
   // A key went up. True when it was the piano's: its note ends, whatever
   // screen is up by now.
   bool Up(int id, SongControls& song);
+  // Every key went up at once: the keyboard went elsewhere (a page that
+  // lost the focus), and the key ups will not come.
+  void AllUp(SongControls& song);
 
   int octave() const { return octave_; }
   int lowest_note() const { return 12 * octave_; }

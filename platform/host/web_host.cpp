@@ -11,7 +11,9 @@
 #include <string>
 
 #include "platform/graphics/screen.h"
+#include "platform/host/midi_messages.h"
 #include "platform/host/page_keys.h"
+#include "platform/host/page_piano_keys.h"
 #include "platform/host/song_controls.h"
 #include "platform/machine/dos.h"
 
@@ -20,8 +22,8 @@ EM_JS(int, kf_open_display, (), { return Module.host.openDisplay() ? 1 : 0; });
 EM_JS(void, kf_close_display, (), { Module.host.closeDisplay(); });
 EM_JS(void, kf_present, (const uint8_t* pixels, const uint8_t* rgb), { Module.host.present(pixels, rgb); });
 EM_JS(void, kf_set_pointer_visible, (int visible), { Module.host.setPointerVisible(visible != 0); });
-EM_JS(int, kf_take_event, (int32_t* fields, char* name, int capacity), {
-  return Module.host.takeEvent(fields, name, capacity);
+EM_JS(int, kf_take_event, (int32_t* fields, char* name, char* code, int capacity), {
+  return Module.host.takeEvent(fields, name, code, capacity);
 });
 EM_ASYNC_JS(void, kf_wait, (int milliseconds), { await Module.host.wait(milliseconds); });
 EM_JS(double, kf_audio_played, (), { return Module.host.audioPlayed(); });
@@ -33,6 +35,7 @@ EM_JS(void, kf_program_ending, (), { Module.host.programEnding(); });
 EM_JS(void, kf_show_title, (const char* title), { Module.host.showTitle(UTF8ToString(title)); });
 EM_JS(void, kf_show_song, (int playing, int seconds), { Module.host.showSong(playing != 0, seconds); });
 EM_JS(void, kf_song_kept, (const char* message), { Module.host.songKept(UTF8ToString(message)); });
+EM_JS(void, kf_show_keys, (const char* label), { Module.host.showKeys(UTF8ToString(label)); });
 // clang-format on
 
 namespace host {
@@ -43,15 +46,20 @@ uint64_t NowMs() { return uint64_t(emscripten_get_now()); }
 // The kinds of event the page hands over (module_setup.js has the same).
 enum PageEvent {
   kNoEvent = 0,
-  kPointer = 1,    // fields: buttons, x, y (screen pixels)
-  kKeyName = 2,    // name: the DOM key name
-  kCharacter = 3,  // fields: the Unicode code point
+  kPointer = 1,  // fields: buttons, x, y (screen pixels)
+  // A key pressed: the piano's when its place (code, the DOM key code)
+  // is one of the piano's and the piano takes it, else the program's.
+  kKeyName = 2,    // name: the DOM key name; fields: -, repeat
+  kCharacter = 3,  // fields: the Unicode code point, repeat
   kClose = 4,      // the page asks the program to end (as a closed window)
   kExposed = 5,    // the canvas was shown again or resized
   // The page's controls of the song under the editor, the host's own: the
   // program never sees them.
   kSongPlayOrStop = 6,
   kSongKeep = 7,
+  kKeyUp = 8,         // code: the DOM key code
+  kKeysLost = 9,      // the page lost the keyboard: every key is up
+  kMidiMessage = 10,  // fields: status, first and second data byte
 };
 
 // While sound plays the wait stays within the lead handed to the page
@@ -102,12 +110,34 @@ void WebHost::Present() {
   kf_present(gfx::Pixels().data(), rgb.data());
 }
 
+// A key of the piano's rows or octave keys, while the editor's screen is
+// up; then the program sees neither the key nor its text.
+bool WebHost::PlayPianoKey(const char* code, bool repeat) {
+  SongControls* song = CurrentSongControls();
+  const PagePianoKey key = PianoKeyOfCode(code);
+  return song && piano_.Down(key.id, key.key, repeat, *song);
+}
+
+void WebHost::ReleasePianoKey(const char* code) {
+  SongControls* song = CurrentSongControls();
+  if (song) piano_.Up(PianoKeyOfCode(code).id, *song);
+}
+
+void WebHost::ShowKeys() {
+  if (piano_.version() == shown_piano_version_) return;
+  shown_piano_version_ = piano_.version();
+  kf_show_keys(piano_.Label().c_str());
+}
+
 bool WebHost::TakeEvents() {
   bool happened = false;
   int32_t fields[3] = {};
-  char name[32] = {};
+  // DOM names and codes are short ASCII words ("ArrowRight", "NumpadSubtract").
+  constexpr int kWordCapacity = 32;
+  char name[kWordCapacity] = {};
+  char code[kWordCapacity] = {};
   for (;;) {
-    const int kind = kf_take_event(fields, name, int(sizeof name));
+    const int kind = kf_take_event(fields, name, code, kWordCapacity);
     if (kind == kNoEvent) break;
     happened = true;
     switch (kind) {
@@ -122,6 +152,7 @@ bool WebHost::TakeEvents() {
         break;
       }
       case kKeyName: {
+        if (PlayPianoKey(code, fields[1] != 0)) break;
         PageKey key;
         if (!PageKeyOfName(name, key)) break;
         if (key.extended)
@@ -130,7 +161,17 @@ bool WebHost::TakeEvents() {
           dos::PushKey(key.code);
         break;
       }
-      case kCharacter: dos::PushKey(PageKeyOfCharacter(char32_t(fields[0]))); break;
+      case kCharacter:
+        if (!PlayPianoKey(code, fields[1] != 0)) dos::PushKey(PageKeyOfCharacter(char32_t(fields[0])));
+        break;
+      case kKeyUp: ReleasePianoKey(code); break;
+      case kKeysLost:
+        if (SongControls* song = CurrentSongControls()) piano_.AllUp(*song);
+        break;
+      case kMidiMessage:
+        if (SongControls* song = CurrentSongControls())
+          PlayMidiMessage(uint8_t(fields[0]), uint8_t(fields[1]), uint8_t(fields[2]), *song);
+        break;
       case kClose: closing_.Close(); break;
       case kExposed: present_.ShowAgain(); break;
       case kSongPlayOrStop:
@@ -242,6 +283,7 @@ MouseState WebHost::ReadMouse() {
   if (song) {
     song->BetweenReads(NowMs());
     ShowSong(*song);
+    ShowKeys();
   }
   // A present is no input: a program that redraws at every read (a press
   // held in the file dialog) still waits between reads.

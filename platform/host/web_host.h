@@ -1,7 +1,8 @@
 // The host in a web page: the screen on the page's canvas, the pointer and
 // keys from the page's events, the sound through WebAudio, and the song
 // under the editor through the page's controls (its title, time played,
-// Play and keep). The program's blocking loop gives the browser its turn
+// Play and keep); the computer keyboard and Web MIDI play the instrument
+// on screen. The program's blocking loop gives the browser its turn
 // at every mouse read (the page is built with ASYNCIFY). The page's half
 // is web/module_setup.js.
 #pragma once
@@ -12,6 +13,7 @@
 #include "platform/host/button_queue.h"
 #include "platform/host/host.h"
 #include "platform/host/host_core.h"
+#include "platform/host/piano_keys.h"
 #include "platform/host/song_controls.h"
 
 namespace host {
@@ -55,6 +57,9 @@ class WebHost : public Host {
   bool TakeEvents();
   void Present();
   void ShowSong(SongControls& song);
+  bool PlayPianoKey(const char* code, bool repeat);
+  void ReleasePianoKey(const char* code);
+  void ShowKeys();
 
   bool display_open_ = false;
   PresentPacer present_;
@@ -76,6 +81,10 @@ class WebHost : public Host {
   uint64_t shown_title_version_ = 0;
   bool shown_playing_ = false;
   int shown_seconds_ = -1;
+
+  // The computer keyboard's piano, and the octave the page shows.
+  PianoKeys piano_;
+  uint64_t shown_piano_version_ = ~uint64_t(0);
 };
 
 }  // namespace host

@@ -2,7 +2,8 @@
 // and gzipped; page load to the first frame in Debian's chromium
 // (headless); the page's main-thread cost while idle with the AudioContext
 // suspended, while a note sounds and while the song under the editor
-// plays; press to first sample. Prints one
+// plays; press to first sample, of the mouse on the drawn piano and of a
+// key of the computer keyboard's piano, taken in turns. Prints one
 // table; the chip's speed in wasm against native is scripts/bench-web's.
 //   node bench/page_bench.js
 'use strict';
@@ -26,7 +27,8 @@ function Sizes() {
   let raw = 0;
   let gzipped = 0;
   for (const name of ['klangformer.wasm', 'klangformer.js', 'klangformer.data', 'page.js', 'audio_worklet.js',
-    'page.css', 'index.html']) {
+    'stored_files.js', 'folder_copy.js', 'file_lists.js', 'taken_songs.js', 'midi_keyboard.js', 'page.css',
+    'index.html']) {
     const bytes = fs.readFileSync(path.join(kSite, name));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
@@ -70,18 +72,31 @@ async function PianoPoint(page) {
 }
 
 // Press to the first non-zero sample leaving the output (the output's
-// timestamp of it), and to the page hearing of it from the worklet.
-async function PressToSample(page, point) {
+// timestamp of it), and to the page hearing of it from the worklet: a
+// press of the mouse at point, or of the key whose code is key.
+async function PressToSample(page, point, key = null) {
+  // The last sound's faint end may come and go for a moment: only after a
+  // spell of silence is the next sound's start the press's.
+  await page.waitForFunction(() => !window.klangformer.audio.sounding &&
+    performance.now() - (window.klangformer.audio.lastSoundAt || 0) > 250, { timeout: 10000 });
   const before = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
-  await page.mouse.move(point[0], point[1]);
-  await page.mouse.down();
+  if (key) {
+    await page.keyboard.down(key);
+  } else {
+    await page.mouse.move(point[0], point[1]);
+    await page.mouse.down();
+  }
   await page.waitForFunction((n) => window.klangformer.audio.nonZeroFrames > n && window.klangformer.audio.soundOutAt >
     window.klangformer.audio.pressAt, { timeout: 10000 }, before);
   const audio = await page.evaluate(() => window.klangformer.audio);
   await sleep(100);
-  await page.mouse.up();
+  if (key) await page.keyboard.up(key);
+  else await page.mouse.up();
   await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
   return { out: audio.soundOutAt - audio.pressAt, heard: audio.firstSoundAt - audio.pressAt };
+}
+function MedianAndWorst(values) {
+  return 'median ' + Median(values).toFixed(1) + ' ms, worst ' + Math.max(...values).toFixed(1) + ' ms';
 }
 
 async function WaitSuspended(page) {
@@ -121,6 +136,23 @@ async function main() {
     rows.push(['press to the worklet\'s first non-zero block, same presses', 'median ' + Median(heard).toFixed(1) +
       ' ms, worst ' + Math.max(...heard).toFixed(1) + ' ms']);
     if (latency) rows.push(['the AudioContext\'s own latency (base / output)', latency]);
+
+    // A key of the piano's rows (Z, the lowest C) and the mouse on the
+    // drawn piano, in turns, so that both meet the same conditions.
+    const keyed = { out: [], heard: [] };
+    const clicked = { out: [], heard: [] };
+    for (let n = 0; n < 30; ++n) {
+      for (const [times, key] of [[keyed, 'KeyZ'], [clicked, null]]) {
+        const time = await PressToSample(page, point, key);
+        times.out.push(time.out);
+        times.heard.push(time.heard);
+        await sleep(200);
+      }
+    }
+    rows.push(['key press (Z) to first sample out, output running (30 keys)', MedianAndWorst(keyed.out)]);
+    rows.push(['mouse press to first sample out, in turns with them (30)', MedianAndWorst(clicked.out)]);
+    rows.push(['key press to the worklet\'s first non-zero block, same keys', MedianAndWorst(keyed.heard)]);
+    rows.push(['mouse press to the worklet\'s first non-zero block, same', MedianAndWorst(clicked.heard)]);
 
     await page.mouse.move(point[0], point[1]);
     await page.mouse.down();
