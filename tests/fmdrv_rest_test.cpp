@@ -16,6 +16,7 @@
 #include "platform/fmdrv/opl_core.h"
 #include "tests/fmdrv_test_support.h"
 #include "tests/machine_fixture.h"
+#include "tests/song_corpus.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
 // Every song of the corpus the driver plays, to its end and ring-out.
 TEST(ResidentDriverRest, CorpusSongsSoundAfterEveryRestAsOnAChipThatNeverRests) {
   const std::filesystem::path corpus = KLANGFORMER_CORPUS_DIR;
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << kNoCorpus;
   std::vector<std::filesystem::path> songs;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
     std::string extension = entry.path().extension().string();
