@@ -4,14 +4,9 @@
 // events, sound, downloads) is page.js's: it hands itself in as
 // Module.page when it starts the program.
 
-// The kinds of event the C++ host takes (web_host.cpp has the same).
-var kEventPointer = 1;
-var kEventKeyName = 2;
-var kEventCharacter = 3;
-var kEventClose = 4;
-var kEventExposed = 5;
-var kEventKeyUp = 8;
-var kEventMidiMessage = 10;
+// The page queues its events by name; the C++ host numbers them
+// (web_host.cpp's PageEvent), handing this half the numbers as
+// Module.host.eventKinds when it starts.
 
 Module['host'] = {
   openDisplay: function () { return Module.page.openDisplay(); },
@@ -24,27 +19,27 @@ Module['host'] = {
     var event = Module.page.takeEvent();
     if (!event) return 0;
     switch (event.kind) {
-      case kEventPointer:
+      case 'pointer':
         HEAP32[fields >> 2] = event.buttons;
         HEAP32[(fields >> 2) + 1] = event.x;
         HEAP32[(fields >> 2) + 2] = event.y;
         break;
-      case kEventKeyName:
-      case kEventCharacter:
+      case 'keyName':
+      case 'character':
         // A key down: what it types, and its place for the piano.
         HEAP32[fields >> 2] = event.codePoint || 0;
         HEAP32[(fields >> 2) + 1] = event.repeat ? 1 : 0;
         stringToUTF8(event.name || '', name, capacity);
         stringToUTF8(event.code || '', code, capacity);
         break;
-      case kEventKeyUp: stringToUTF8(event.code || '', code, capacity); break;
-      case kEventMidiMessage:
+      case 'keyUp': stringToUTF8(event.code || '', code, capacity); break;
+      case 'midiMessage':
         HEAP32[fields >> 2] = event.data[0];
         HEAP32[(fields >> 2) + 1] = event.data[1];
         HEAP32[(fields >> 2) + 2] = event.data[2];
         break;
     }
-    return event.kind;
+    return Module.host.eventKinds[event.kind] || 0;
   },
   wait: function (milliseconds) { return Module.page.wait(milliseconds); },
   audioPlayed: function () { return Module.page.audio.played(); },

@@ -21,17 +21,18 @@
   const kKeptFolder = kDataFolder + '/klangformer/kept';
   const kStorageWaitMs = 3000;
   const kDemoSong = 'DEMO.CMF';
-  // web_host.cpp's event kinds.
-  const kEventPointer = 1;
-  const kEventKeyName = 2;
-  const kEventCharacter = 3;
-  const kEventClose = 4;
-  const kEventExposed = 5;
-  const kEventSongPlayOrStop = 6;
-  const kEventSongKeep = 7;
-  const kEventKeyUp = 8;
-  const kEventKeysLost = 9;
-  const kEventMidiMessage = 10;
+  // The events the page hands the host, by the names web_host.cpp gives
+  // them (it numbers them; the names are all the page knows).
+  const kEventPointer = 'pointer';
+  const kEventKeyName = 'keyName';
+  const kEventCharacter = 'character';
+  const kEventClose = 'close';
+  const kEventExposed = 'exposed';
+  const kEventSongPlayOrStop = 'songPlayOrStop';
+  const kEventSongKeep = 'songKeep';
+  const kEventKeyUp = 'keyUp';
+  const kEventKeysLost = 'keysLost';
+  const kEventMidiMessage = 'midiMessage';
   // Keys that give no text and that the program reads; every other key
   // (F5 reloads, F11 and F12), every key with Ctrl, Alt or Meta, and
   // Shift+Tab stay the browser's.

@@ -22,6 +22,10 @@ EM_JS(int, kf_open_display, (), { return Module.host.openDisplay() ? 1 : 0; });
 EM_JS(void, kf_close_display, (), { Module.host.closeDisplay(); });
 EM_JS(void, kf_present, (const uint8_t* pixels, const uint8_t* rgb), { Module.host.present(pixels, rgb); });
 EM_JS(void, kf_set_pointer_visible, (int visible), { Module.host.setPointerVisible(visible != 0); });
+EM_JS(void, kf_event_kinds, (const char* names), {
+  Module.host.eventKinds = {};
+  UTF8ToString(names).split(',').forEach(function (name, kind) { if (name) Module.host.eventKinds[name] = kind; });
+});
 EM_JS(int, kf_take_event, (int32_t* fields, char* name, char* code, int capacity), {
   return Module.host.takeEvent(fields, name, code, capacity);
 });
@@ -43,7 +47,9 @@ namespace {
 
 uint64_t NowMs() { return uint64_t(emscripten_get_now()); }
 
-// The kinds of event the page hands over (module_setup.js has the same).
+// The kinds of event the page hands over. This is their one list: the
+// page names them (kPageEventNames) and the module's half numbers them
+// from the names this host hands it at its start.
 enum PageEvent {
   kNoEvent = 0,
   kPointer = 1,  // fields: buttons, x, y (screen pixels)
@@ -61,6 +67,9 @@ enum PageEvent {
   kKeysLost = 9,      // the page lost the keyboard: every key is up
   kMidiMessage = 10,  // fields: status, first and second data byte
 };
+// Their names as the page queues them, in the order of their numbers.
+constexpr const char* kPageEventNames =
+    ",pointer,keyName,character,close,exposed,songPlayOrStop,songKeep,keyUp,keysLost,midiMessage";
 
 // While sound plays the wait stays within the lead handed to the page
 // (four blocks of 256 frames, 21 ms); otherwise the host core decides.
@@ -75,6 +84,7 @@ constexpr double kStartingLimitMs = 250;
 // The page's AudioContext outlives a run: one suspended by the run before
 // (its end, or its rest) is resting, and the first note brings it back.
 WebHost::WebHost() : block_(kAudioBlock) {
+  kf_event_kinds(kPageEventNames);
   silent_clock_.Start(NowMs());
   sound_rest_.Observe(NowMs(), false);
   if (kf_audio_resting() != 0) sound_ = Sound::kResting;
