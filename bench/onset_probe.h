@@ -51,9 +51,12 @@ class OnsetProbe : public host::AudioSource {
 class ProbedHost : public host::SdlHost {
  public:
   explicit ProbedHost(Uint32 rest_ms) : SdlHost(rest_ms) {}
+  // The old probe goes only once the audio thread has been handed the new
+  // one (under the host's audio lock): it may be rendering until then.
   void SetAudioSource(host::AudioSource* source) override {
-    probe_ = source ? std::make_unique<OnsetProbe>(source) : nullptr;
-    SdlHost::SetAudioSource(probe_.get());
+    std::unique_ptr<OnsetProbe> probe = source ? std::make_unique<OnsetProbe>(source) : nullptr;
+    SdlHost::SetAudioSource(probe.get());
+    probe_ = std::move(probe);
   }
 
  private:
