@@ -45,8 +45,6 @@ EM_JS(void, kf_show_keys, (const char* label), { Module.host.showKeys(UTF8ToStri
 namespace host {
 namespace {
 
-uint64_t NowMs() { return uint64_t(emscripten_get_now()); }
-
 // The kinds of event the page hands over. This is their one list: the
 // page names them (kPageEventNames) and the module's half numbers them
 // from the names this host hands it at its start.
@@ -71,9 +69,14 @@ enum PageEvent {
 constexpr const char* kPageEventNames =
     ",pointer,keyName,character,close,exposed,songPlayOrStop,songKeep,keyUp,keysLost,midiMessage";
 
-// While sound plays the wait stays within the lead handed to the page
-// (four blocks of 256 frames, 21 ms); otherwise the host core decides.
-constexpr int64_t kMostSoundingWaitMs = 4;
+// How long a read waits when nothing happened since the previous one; an
+// event ends the wait at once. While sound plays the wait stays within the
+// lead handed to the page; at rest it may be long.
+constexpr int kPageIdleWaitMs = 4;
+constexpr int kPageLongIdleWaitMs = 100;
+constexpr int kPageReadsBeforeLongWait = 40;
+// While the song plays its time on the page moves on even without sound.
+constexpr int kPlayingWaitMs = 50;
 // A busy program still lets the browser run this often (events, painting).
 constexpr double kYieldEveryMs = 8;
 // A resume the browser does not grant in this time counts as no sound.
@@ -85,8 +88,7 @@ constexpr double kStartingLimitMs = 250;
 // (its end, or its rest) is resting, and the first note brings it back.
 WebHost::WebHost() : block_(kAudioBlock) {
   kf_event_kinds(kPageEventNames);
-  silent_clock_.Start(NowMs());
-  sound_rest_.Observe(NowMs(), false);
+  silent_clock_ms_ = quiet_since_ms_ = emscripten_get_now();
   if (kf_audio_resting() != 0) sound_ = Sound::kResting;
 }
 
@@ -94,7 +96,7 @@ WebHost::~WebHost() { Shutdown(); }
 
 bool WebHost::OpenDisplay() {
   display_open_ = kf_open_display() != 0;
-  present_.ShowAgain();
+  presented_version_ = ~uint64_t(0);
   return display_open_;
 }
 
@@ -108,11 +110,11 @@ void WebHost::SetPointerVisible(bool visible) { kf_set_pointer_visible(visible ?
 
 void WebHost::SetAudioSource(AudioSource* source) {
   source_ = source;
-  silent_clock_.Start(NowMs());
+  silent_clock_ms_ = emscripten_get_now();
 }
 
 void WebHost::Present() {
-  present_.Presented(NowMs());
+  presented_version_ = gfx::ScreenVersion();
   if (!display_open_) return;
   std::array<uint8_t, 16 * 3> rgb{};
   const auto colours = PaletteRgb();
@@ -183,7 +185,7 @@ bool WebHost::TakeEvents() {
           PlayMidiMessage(uint8_t(fields[0]), uint8_t(fields[1]), uint8_t(fields[2]), *song);
         break;
       case kClose: closing_.Close(); break;
-      case kExposed: present_.ShowAgain(); break;
+      case kExposed: presented_version_ = ~uint64_t(0); break;
       case kSongPlayOrStop:
         if (SongControls* song = CurrentSongControls()) song->PlayOrStop();
         break;
@@ -206,32 +208,40 @@ void WebHost::RenderDiscarded(int64_t frames) {
   }
 }
 
+// Without running sound the driver still keeps its time: the reads run it
+// for the wall-clock time that passed, and the sound goes nowhere.
+void WebHost::RunSourceSilently(double now_ms) {
+  const double elapsed = std::min(now_ms - silent_clock_ms_, 1000.0);
+  silent_clock_ms_ = now_ms;
+  if (!source_ || source_->Resting()) return;
+  RenderDiscarded(int64_t(elapsed * kOutputRate / 1000));
+}
+
 // Keeps the page's output a lead of frames ahead of what it has played.
 // Frames the page played while nothing was handed to it (the tab was held
 // up, say) are rendered and dropped, so the driver's time stays the
 // output's and a late note is not played later still.
 void WebHost::PumpAudio() {
-  const uint64_t now = NowMs();
+  const double now = emscripten_get_now();
   const double played_now = kf_audio_played();
   if (played_now >= 0 && sound_ != Sound::kRunning) {
     sound_ = Sound::kRunning;
     pushed_frames_ = int64_t(played_now);
-    sound_rest_.Observe(now, false);
+    quiet_since_ms_ = now;
   } else if (played_now < 0 && sound_ == Sound::kRunning) {
     sound_ = Sound::kOff;  // suspended by the browser
-    silent_clock_.Start(now);
+    silent_clock_ms_ = now;
   }
   switch (sound_) {
+    case Sound::kResting: silent_clock_ms_ = now; return;
     case Sound::kStarting:
-      // The note waits for the output it asked for; its time stands.
-      if (double(now) - starting_since_ms_ < kStartingLimitMs) {
-        silent_clock_.Start(now);
+      if (now - starting_since_ms_ < kStartingLimitMs) {
+        silent_clock_ms_ = now;
         return;
       }
       sound_ = Sound::kOff;
       [[fallthrough]];
-    case Sound::kResting:
-    case Sound::kOff: silent_clock_.CatchUp(source_, now); return;
+    case Sound::kOff: RunSourceSilently(now); return;
     case Sound::kRunning: break;
   }
   if (!source_) return;
@@ -252,12 +262,14 @@ void WebHost::PumpAudio() {
 // even for silence: after a spell of it the context is suspended.
 void WebHost::RestAudioWhenQuiet() {
   if (sound_ != Sound::kRunning) return;
-  const uint64_t now = NowMs();
-  sound_rest_.Observe(now, !source_ || source_->Resting());
-  if (!sound_rest_.OutputMayGo(now)) return;
+  const double now = emscripten_get_now();
+  if (!source_ || !source_->Resting()) {
+    quiet_since_ms_ = now;
+    return;
+  }
+  if (now - quiet_since_ms_ < kSoundKeptAfterRestMs) return;
   kf_audio_suspend();
   sound_ = Sound::kResting;
-  silent_clock_.Start(now);
 }
 
 // A driver call that starts a sound brings the resting context back.
@@ -291,34 +303,28 @@ MouseState WebHost::ReadMouse() {
   bool happened = TakeEvents();
   SongControls* song = CurrentSongControls();
   if (song) {
-    song->BetweenReads(NowMs());
+    song->BetweenReads(uint64_t(emscripten_get_now()));
     ShowSong(*song);
     ShowKeys();
   }
-  // A present is no input: a program that redraws at every read (a press
-  // held in the file dialog) still waits between reads.
-  const uint64_t now = NowMs();
-  if (display_open_ && present_.Due(now)) Present();
+  if (display_open_ && gfx::ScreenVersion() != presented_version_) {
+    Present();
+    happened = true;
+  }
   happened |= buttons_.Busy();
   idle_reads_ = happened ? 0 : idle_reads_ + 1;
+  const double now = emscripten_get_now();
   if (!happened && !closing_.closing()) {
-    const bool output_runs = sound_ == Sound::kRunning || sound_ == Sound::kStarting;
-    const bool resting = !source_ || source_->Resting();
-    WaitInputs wait;
-    wait.present_due_ms = display_open_ ? present_.DueInMs(now) : -1;
-    wait.rest_due_ms = sound_ == Sound::kRunning && resting ? sound_rest_.DueInMs(now) : -1;
-    wait.title_due_ms = song ? song->TitleDueInMs(now) : -1;
-    wait.sounding = !resting;
-    wait.button_held = buttons_.LatestButtons() != 0;
-    wait.song_playing = song && song->playing();
-    wait.idle_reads = idle_reads_;
-    int64_t wait_ms = WaitMs(wait);
-    if (output_runs && !resting && (wait_ms < 0 || wait_ms > kMostSoundingWaitMs)) wait_ms = kMostSoundingWaitMs;
-    // -1: until the next event, as an idle page does.
-    kf_wait(int(wait_ms));
+    const bool sounding = sound_ == Sound::kRunning || sound_ == Sound::kStarting;
+    int wait_ms = idle_reads_ > kPageReadsBeforeLongWait && !sounding ? kPageLongIdleWaitMs : kPageIdleWaitMs;
+    // A message in the title runs out by itself, and the time played moves.
+    if (song && song->TitleDueInMs(uint64_t(now)) >= 0)
+      wait_ms = int(std::clamp<int64_t>(song->TitleDueInMs(uint64_t(now)), 0, wait_ms));
+    if (song && song->playing()) wait_ms = std::min(wait_ms, kPlayingWaitMs);
+    kf_wait(wait_ms);
     last_yield_ms_ = emscripten_get_now();
     TakeEvents();
-  } else if (emscripten_get_now() - last_yield_ms_ >= kYieldEveryMs) {
+  } else if (now - last_yield_ms_ >= kYieldEveryMs) {
     kf_wait(0);
     last_yield_ms_ = emscripten_get_now();
   }

@@ -52,6 +52,7 @@ class WebHost : public Host {
 
   void PumpAudio();
   void RestAudioWhenQuiet();
+  void RunSourceSilently(double now_ms);
   void RenderDiscarded(int64_t frames);
   // Takes the page's events; true when one changed what the program sees.
   bool TakeEvents();
@@ -62,7 +63,7 @@ class WebHost : public Host {
   void ShowKeys();
 
   bool display_open_ = false;
-  PresentPacer present_;
+  uint64_t presented_version_ = ~uint64_t(0);
   ButtonQueue buttons_;
   Closing closing_;
   int idle_reads_ = 0;
@@ -71,9 +72,9 @@ class WebHost : public Host {
   AudioSource* source_ = nullptr;
   Sound sound_ = Sound::kOff;
   int64_t pushed_frames_ = 0;  // handed to the page, in its output's frames
-  SoundRest sound_rest_;
+  double quiet_since_ms_ = 0;
   double starting_since_ms_ = 0;
-  SilentClock silent_clock_;
+  double silent_clock_ms_ = 0;
   std::vector<int16_t> block_;
   bool shut_down_ = false;
 
