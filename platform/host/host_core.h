@@ -2,9 +2,11 @@
 // present the screen, how long a read may wait, the sound's rest (quiet
 // since when, the hold before the output is let go) and its clock while no
 // output pulls, the close sequence with its one way out, the palette as
-// RGB, and the output rate. The SDL, web and headless hosts are device
+// RGB, and the output rate. The window and headless hosts are device
 // backends under it: they pump their events, show pixels, open and close
-// their output, and wait.
+// their output, and wait. The page's host takes the close sequence, the
+// palette and the rate, and paces itself as its pushed output needs (it
+// feeds the output every few milliseconds for as long as it runs).
 #pragma once
 
 #include <array>
