@@ -18,7 +18,7 @@ struct OptionSpec {
 };
 
 struct GivenOption {
-  std::string name;     // the spec's name, whichever spelling was given
+  std::string name;     // OptionSpec::name, whichever spelling was given
   std::string written;  // as the command line spelt it, for messages
   std::string value;
 };
