@@ -211,10 +211,16 @@ void WebHost::RenderDiscarded(int64_t frames) {
 // Without running sound the driver still keeps its time: the reads run it
 // for the wall-clock time that passed, and the sound goes nowhere.
 void WebHost::RunSourceSilently(double now_ms) {
-  const double elapsed = std::min(now_ms - silent_clock_ms_, 1000.0);
+  const double elapsed = std::max(now_ms - silent_clock_ms_, 0.0);
   silent_clock_ms_ = now_ms;
-  if (!source_ || source_->Resting()) return;
-  RenderDiscarded(int64_t(elapsed * kOutputRate / 1000));
+  if (!source_) return;
+  // Silence that stays silence until the next call only moves its clock
+  // on, all of it, as on the other hosts.
+  if (source_->Resting()) {
+    source_->Pass(uint64_t(elapsed * kOutputRate / 1000));
+    return;
+  }
+  RenderDiscarded(int64_t(std::min(elapsed, 1000.0) * kOutputRate / 1000));
 }
 
 // Keeps the page's output a lead of frames ahead of what it has played.
@@ -233,7 +239,7 @@ void WebHost::PumpAudio() {
     silent_clock_ms_ = now;
   }
   switch (sound_) {
-    case Sound::kResting: silent_clock_ms_ = now; return;
+    case Sound::kResting: RunSourceSilently(now); return;
     case Sound::kStarting:
       if (now - starting_since_ms_ < kStartingLimitMs) {
         silent_clock_ms_ = now;
