@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::vector<tools::OptionSpec> kOptions{
+const std::vector<tools::OptionRule> kOptions{
     {.name = "--force"},
     {.name = "--output", .value = "a file", .alias = "-o"},
     {.name = "--to", .value = "a format"},

@@ -61,7 +61,7 @@ void Say(const std::string& text) { std::printf("%s\n", tools::TerminalText(text
 // every command has. A usage error is printed with the usage and gives
 // exit code 2; the help is printed and gives 0; nothing when the command
 // is to run.
-std::optional<int> ReadCommand(const Arguments& arguments, std::vector<tools::OptionSpec> options, const char* usage,
+std::optional<int> ReadCommand(const Arguments& arguments, std::vector<tools::OptionRule> options, const char* usage,
                                tools::CommandLine& line) {
   options.push_back({.name = "--help", .alias = "-h", .answers_at_once = true});
   if (std::string error = tools::ReadCommandLine(arguments, options, line); !error.empty())

@@ -8,15 +8,15 @@ namespace {
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-const OptionSpec* Spec(const std::vector<OptionSpec>& options, const std::string& argument) {
-  for (const OptionSpec& spec : options)
-    if (argument == spec.name || (spec.alias && argument == spec.alias)) return &spec;
+const OptionRule* RuleOf(const std::vector<OptionRule>& options, const std::string& argument) {
+  for (const OptionRule& rule : options)
+    if (argument == rule.name || (rule.alias && argument == rule.alias)) return &rule;
   return nullptr;
 }
 
 }  // namespace
 
-std::string ReadCommandLine(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& options,
+std::string ReadCommandLine(const std::vector<std::string>& arguments, const std::vector<OptionRule>& options,
                             CommandLine& line) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -28,17 +28,17 @@ std::string ReadCommandLine(const std::vector<std::string>& arguments, const std
       line.names.push_back(argument);
       continue;
     }
-    const OptionSpec* spec = Spec(options, argument);
-    if (!spec) return "unknown option " + argument;
-    GivenOption given{spec->name, argument, ""};
+    const OptionRule* rule = RuleOf(options, argument);
+    if (!rule) return "unknown option " + argument;
+    GivenOption given{rule->name, argument, ""};
     // A value is the next argument, whatever it looks like: "-o -x.cmf"
     // writes -x.cmf.
-    if (spec->value) {
-      if (i + 1 >= arguments.size()) return argument + " needs " + spec->value;
+    if (rule->value) {
+      if (i + 1 >= arguments.size()) return argument + " needs " + rule->value;
       given.value = arguments[++i];
     }
     line.options.push_back(given);
-    if (spec->answers_at_once) return "";
+    if (rule->answers_at_once) return "";
   }
   return "";
 }

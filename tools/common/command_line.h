@@ -10,7 +10,7 @@
 
 namespace tools {
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;              // "--to"
   const char* value = nullptr;   // what its value is ("a format"); none for a switch
   const char* alias = nullptr;   // another spelling ("-o" of "--output")
@@ -18,7 +18,7 @@ struct OptionSpec {
 };
 
 struct GivenOption {
-  std::string name;     // OptionSpec::name, whichever spelling was given
+  std::string name;     // OptionRule::name, whichever spelling was given
   std::string written;  // as the command line spelt it, for messages
   std::string value;
 };
@@ -30,7 +30,7 @@ struct CommandLine {
 
 // Reads arguments against options into line; returns the usage error
 // ("unknown option --frob", "--to needs a format") or an empty text.
-std::string ReadCommandLine(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& options,
+std::string ReadCommandLine(const std::vector<std::string>& arguments, const std::vector<OptionRule>& options,
                             CommandLine& line);
 
 // Whether the option of that name was given; the value given it last.

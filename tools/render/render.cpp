@@ -54,7 +54,7 @@ constexpr const char* kUsage =
     "  --                 the end of the options: a name after it may start with -\n";
 
 // Every option but --help, --version and --drums takes a value.
-const std::vector<tools::OptionSpec> kOptions{
+const std::vector<tools::OptionRule> kOptions{
     {.name = "--with", .value = "a value"},
     {.name = "--instrument", .value = "a value"},
     {.name = "--note", .value = "a value"},
