@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_commands.h"
 #include "bench/onset_probe.h"
 #include "driver/fm_driver_access.h"
 #include "editor/editor_screen.h"
@@ -42,6 +43,9 @@
 #include "shell/startup.h"
 
 namespace {
+
+using bench::Shell;
+using bench::Sleep;
 
 using Clock = std::chrono::steady_clock;
 // A case or a program that ended early (under a sanitizer: a finding):
@@ -68,8 +72,6 @@ void Push(Uint32 type, int x, int y) {
   event.button.y = y;
   SDL_PushEvent(&event);
 }
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void Click(int x, int y) {
   Push(SDL_MOUSEBUTTONDOWN, x, y);
@@ -307,16 +309,6 @@ void MeasureIdleCpu(const char* binary, const char* song) {
               (CpuSeconds(plain) - plain_before) / seconds * 100.0, double(Wakes(plain) - plain_wakes) / seconds);
   Stop(editor);
   Stop(plain);
-}
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
 }
 
 // A press held on the Load dialog's list (the program started without a

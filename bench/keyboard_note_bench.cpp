@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_commands.h"
 #include "bench/onset_probe.h"
 #include "driver/fm_driver_access.h"
 #include "platform/boot.h"
@@ -25,19 +26,10 @@
 
 namespace {
 
+using bench::Shell;
+using bench::Sleep;
+
 constexpr int kPresses = 30;
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
 
 // One xdotool for the whole run: each line written is done at once.
 class Xdotool {
