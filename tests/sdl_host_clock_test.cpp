@@ -43,7 +43,9 @@ TEST(HostSdlClockTest, WithoutADeviceTheSourceKeepsTheWallClocksTime) {
   host::SdlHost window_host;
   testing::internal::GetCapturedStderr();
   CountingSource source;
-  constexpr uint64_t kSlack = host::kOutputRate / 1000;  // the clock counts whole milliseconds
+  // The host's clock and the test's each count whole milliseconds, so
+  // they may part by up to a millisecond each way.
+  constexpr uint64_t kSlack = 2 * host::kOutputRate / 1000;
 
   // Resting: the clock moves on, nothing is made, also when the program
   // talks to the source.
