@@ -56,8 +56,8 @@ TEST(HostCoreWait, AReadWaitsForTheNextEventUnlessSomethingFallsDue) {
   sounding.sounding = true;
   host::WaitInputs sounding_long = sounding;
   sounding_long.idle_reads = host::kReadsBeforeLongWait + 1;
-  host::WaitInputs held;
-  held.button_held = true;
+  host::WaitInputs output_low = sounding;
+  output_low.output_due_ms = 2;
   host::WaitInputs playing;
   playing.song_playing = true;
   host::WaitInputs present_soon = sounding_long;
@@ -71,7 +71,7 @@ TEST(HostCoreWait, AReadWaitsForTheNextEventUnlessSomethingFallsDue) {
       {"idle", idle, -1},
       {"sounding", sounding, host::kIdleWaitMs},
       {"sounding, long idle", sounding_long, host::kLongIdleWaitMs},
-      {"a button held", held, host::kIdleWaitMs},
+      {"a pushed output running low", output_low, 2},
       {"the song playing", playing, host::kIdleWaitMs},
       {"a present held back", present_soon, 3},
       {"the output let go later", rest, 2500},

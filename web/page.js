@@ -523,7 +523,8 @@
     setPointerVisible(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
     takeEvent() { return events.shift(); },
     // Resolves after milliseconds, or at once when an event arrives. A
-    // wait of 0 only lets the browser run what is due.
+    // wait of 0 only lets the browser run what is due; a negative one
+    // lasts until the next event, with no timer.
     wait(milliseconds) {
       return new Promise((resolve) => {
         let timer = null;
@@ -532,14 +533,14 @@
           if (timer !== null) clearTimeout(timer);
           resolve();
         };
-        if (events.length > 0 || milliseconds <= 0) {
+        if (events.length > 0 || milliseconds === 0) {
           const channel = new MessageChannel();
           channel.port1.onmessage = done;
           channel.port2.postMessage(0);
           return;
         }
         wake = done;
-        timer = setTimeout(done, milliseconds);
+        if (milliseconds > 0) timer = setTimeout(done, milliseconds);
       });
     },
     audio: audio,

@@ -4,9 +4,9 @@
 // output pulls, the close sequence with its one way out, the palette as
 // RGB, and the output rate. The window and headless hosts are device
 // backends under it: they pump their events, show pixels, open and close
-// their output, and wait. The page's host takes the close sequence, the
-// palette and the rate, and paces itself as its pushed output needs (it
-// feeds the output every few milliseconds for as long as it runs).
+// their output, and wait. The page's host is one too; its output is pushed
+// rather than pulled, so it tells the wait when what it handed over runs
+// low.
 #pragma once
 
 #include <array>
@@ -85,13 +85,16 @@ class SilentClock {
 };
 
 // How long a read may wait for the next event when nothing happened since
-// the previous one. -1: until the next event, as an idle window does.
+// the previous one. -1: until the next event, as an idle window does. A
+// held button is no reason to read again: the program sees the same state
+// until the pointer moves or the button is let go (the file dialog lists
+// the folder anew at each of those readings).
 struct WaitInputs {
   int64_t present_due_ms = -1;  // a present held back
   int64_t rest_due_ms = -1;     // the output let go after the rest
   int64_t title_due_ms = -1;    // a message in the title runs out
+  int64_t output_due_ms = -1;   // a pushed output: what it was handed runs low
   bool sounding = false;        // the source does not rest: its end is noticed by reads
-  bool button_held = false;     // the file dialog lists the folder anew at every reading
   bool song_playing = false;    // the time played moves
   int idle_reads = 0;           // reads in a row with nothing happening
 };

@@ -400,7 +400,6 @@ void SdlHost::WaitForEvent() {
   wait.rest_due_ms = audio_device_ != 0 && resting ? sound_rest_.DueInMs(now) : -1;
   if (SongControls* song = CurrentSongControls()) wait.title_due_ms = song->TitleDueInMs(now);
   wait.sounding = !resting;
-  wait.button_held = mouse_.LatestButtons() != 0;
   wait.idle_reads = idle_reads_;
   const int64_t due_ms = WaitMs(wait);
   SDL_Event event;

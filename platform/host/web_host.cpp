@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -69,18 +70,13 @@ enum PageEvent {
 constexpr const char* kPageEventNames =
     ",pointer,keyName,character,close,exposed,songPlayOrStop,songKeep,keyUp,keysLost,midiMessage";
 
-// How long a read waits when nothing happened since the previous one; an
-// event ends the wait at once. While sound plays the wait stays within the
-// lead handed to the page; at rest it may be long.
-constexpr int kPageIdleWaitMs = 4;
-constexpr int kPageLongIdleWaitMs = 100;
-constexpr int kPageReadsBeforeLongWait = 40;
-// While the song plays its time on the page moves on even without sound.
-constexpr int kPlayingWaitMs = 50;
+// While sound plays, what was handed to the page is topped up once half
+// of it has played.
+constexpr int64_t kFeedEveryMs = int64_t(WebHost::kAudioLead) * 1000 / 2 / kOutputRate;
 // A busy program still lets the browser run this often (events, painting).
-constexpr double kYieldEveryMs = 8;
+constexpr uint64_t kYieldEveryMs = 8;
 // A resume the browser does not grant in this time counts as no sound.
-constexpr double kStartingLimitMs = 250;
+constexpr uint64_t kStartingLimitMs = 250;
 
 }  // namespace
 
@@ -88,15 +84,17 @@ constexpr double kStartingLimitMs = 250;
 // (its end, or its rest) is resting, and the first note brings it back.
 WebHost::WebHost() : block_(kAudioBlock) {
   kf_event_kinds(kPageEventNames);
-  silent_clock_ms_ = quiet_since_ms_ = emscripten_get_now();
+  silent_clock_.Start(NowMs());
   if (kf_audio_resting() != 0) sound_ = Sound::kResting;
 }
+
+uint64_t WebHost::NowMs() { return uint64_t(emscripten_get_now()); }
 
 WebHost::~WebHost() { Shutdown(); }
 
 bool WebHost::OpenDisplay() {
   display_open_ = kf_open_display() != 0;
-  presented_version_ = ~uint64_t(0);
+  present_.ShowAgain();
   return display_open_;
 }
 
@@ -110,12 +108,11 @@ void WebHost::SetPointerVisible(bool visible) { kf_set_pointer_visible(visible ?
 
 void WebHost::SetAudioSource(AudioSource* source) {
   source_ = source;
-  silent_clock_ms_ = emscripten_get_now();
+  silent_clock_.Start(NowMs());
 }
 
-void WebHost::Present() {
-  presented_version_ = gfx::ScreenVersion();
-  if (!display_open_) return;
+void WebHost::Present(uint64_t now_ms) {
+  present_.Presented(now_ms);
   std::array<uint8_t, 16 * 3> rgb{};
   const auto colours = PaletteRgb();
   for (size_t i = 0; i < colours.size(); ++i) std::copy(colours[i].begin(), colours[i].end(), rgb.begin() + 3 * i);
@@ -185,7 +182,7 @@ bool WebHost::TakeEvents() {
           PlayMidiMessage(uint8_t(fields[0]), uint8_t(fields[1]), uint8_t(fields[2]), *song);
         break;
       case kClose: closing_.Close(); break;
-      case kExposed: presented_version_ = ~uint64_t(0); break;
+      case kExposed: present_.ShowAgain(); break;
       case kSongPlayOrStop:
         if (SongControls* song = CurrentSongControls()) song->PlayOrStop();
         break;
@@ -200,64 +197,56 @@ bool WebHost::TakeEvents() {
   return happened;
 }
 
-void WebHost::RenderDiscarded(int64_t frames) {
-  while (frames > 0) {
-    const int run = int(std::min<int64_t>(frames, kAudioBlock));
-    source_->Render(block_.data(), run);
-    frames -= run;
+// The frames the page played while nothing was handed to it: silence
+// that stays silence only moves the source's clock on; sound is rendered
+// and dropped, so the driver's time stays the output's and a late note is
+// not played later still.
+void WebHost::CatchUpWithOutput(int64_t played) {
+  if (pushed_frames_ >= played) return;
+  if (source_ && source_->Resting()) {
+    source_->Pass(uint64_t(played - pushed_frames_));
+  } else if (source_) {
+    for (int64_t frames = played - pushed_frames_; frames > 0;) {
+      const int run = int(std::min<int64_t>(frames, kAudioBlock));
+      source_->Render(block_.data(), run);
+      frames -= run;
+    }
   }
+  pushed_frames_ = played;
 }
 
-// Without running sound the driver still keeps its time: the reads run it
-// for the wall-clock time that passed, and the sound goes nowhere.
-void WebHost::RunSourceSilently(double now_ms) {
-  const double elapsed = std::max(now_ms - silent_clock_ms_, 0.0);
-  silent_clock_ms_ = now_ms;
-  if (!source_) return;
-  // Silence that stays silence until the next call only moves its clock
-  // on, all of it, as on the other hosts.
-  if (source_->Resting()) {
-    source_->Pass(uint64_t(elapsed * kOutputRate / 1000));
-    return;
-  }
-  RenderDiscarded(int64_t(std::min(elapsed, 1000.0) * kOutputRate / 1000));
-}
-
-// Keeps the page's output a lead of frames ahead of what it has played.
-// Frames the page played while nothing was handed to it (the tab was held
-// up, say) are rendered and dropped, so the driver's time stays the
-// output's and a late note is not played later still.
+// Keeps the page's output a lead of frames ahead of what it has played
+// while the source sounds; silence is not handed over (the page plays
+// nothing as silence), so a new note waits behind none. Without running
+// output the source keeps its time by the wall clock.
 void WebHost::PumpAudio() {
-  const double now = emscripten_get_now();
+  const uint64_t now = NowMs();
   const double played_now = kf_audio_played();
   if (played_now >= 0 && sound_ != Sound::kRunning) {
     sound_ = Sound::kRunning;
     pushed_frames_ = int64_t(played_now);
-    quiet_since_ms_ = now;
+    sound_rest_.Observe(now, false);
   } else if (played_now < 0 && sound_ == Sound::kRunning) {
     sound_ = Sound::kOff;  // suspended by the browser
-    silent_clock_ms_ = now;
+    silent_clock_.Start(now);
   }
   switch (sound_) {
-    case Sound::kResting: RunSourceSilently(now); return;
+    case Sound::kResting: silent_clock_.CatchUp(source_, now); return;
     case Sound::kStarting:
+      // The note that asked for the output waits for it.
       if (now - starting_since_ms_ < kStartingLimitMs) {
-        silent_clock_ms_ = now;
+        silent_clock_.Start(now);
         return;
       }
       sound_ = Sound::kOff;
       [[fallthrough]];
-    case Sound::kOff: RunSourceSilently(now); return;
+    case Sound::kOff: silent_clock_.CatchUp(source_, now); return;
     case Sound::kRunning: break;
   }
-  if (!source_) return;
   const auto played = int64_t(played_now);
-  if (pushed_frames_ < played) {
-    RenderDiscarded(played - pushed_frames_);
-    pushed_frames_ = played;
-  }
-  const int lead = source_->Resting() ? kRestingAudioLead : kAudioLead;
-  while (pushed_frames_ - played < lead) {
+  CatchUpWithOutput(played);
+  if (!source_ || source_->Resting()) return;
+  while (pushed_frames_ - played < kAudioLead) {
     source_->Render(block_.data(), kAudioBlock);
     kf_audio_push(block_.data(), kAudioBlock);
     pushed_frames_ += kAudioBlock;
@@ -265,17 +254,15 @@ void WebHost::PumpAudio() {
 }
 
 // An AudioContext that runs costs the page its audio thread's wake-ups
-// even for silence: after a spell of it the context is suspended.
+// even for silence: after the hold of rest the context is suspended.
 void WebHost::RestAudioWhenQuiet() {
   if (sound_ != Sound::kRunning) return;
-  const double now = emscripten_get_now();
-  if (!source_ || !source_->Resting()) {
-    quiet_since_ms_ = now;
-    return;
-  }
-  if (now - quiet_since_ms_ < kSoundKeptAfterRestMs) return;
+  const uint64_t now = NowMs();
+  sound_rest_.Observe(now, !source_ || source_->Resting());
+  if (!sound_rest_.OutputMayGo(now)) return;
   kf_audio_suspend();
   sound_ = Sound::kResting;
+  silent_clock_.Start(now);
 }
 
 // A driver call that starts a sound brings the resting context back.
@@ -283,7 +270,23 @@ void WebHost::UnlockAudio() {
   if (sound_ != Sound::kResting || !source_ || source_->Resting()) return;
   kf_audio_resume();
   sound_ = Sound::kStarting;
-  starting_since_ms_ = emscripten_get_now();
+  starting_since_ms_ = NowMs();
+}
+
+// What the wait must not pass: the host core's policy, with this host's
+// pushed output (topped up while it sounds, watched while it starts).
+int64_t WebHost::WaitMs(SongControls* song, uint64_t now_ms) {
+  const bool sounding = source_ && !source_->Resting();
+  WaitInputs wait;
+  wait.present_due_ms = display_open_ ? present_.DueInMs(now_ms) : -1;
+  wait.rest_due_ms = sound_ == Sound::kRunning ? sound_rest_.DueInMs(now_ms) : -1;
+  if (song) wait.title_due_ms = song->TitleDueInMs(now_ms);
+  if (sound_ == Sound::kRunning && sounding) wait.output_due_ms = kFeedEveryMs;
+  if (sound_ == Sound::kStarting) wait.output_due_ms = kIdleWaitMs;
+  wait.sounding = sounding;
+  wait.song_playing = song && song->playing();
+  wait.idle_reads = idle_reads_;
+  return host::WaitMs(wait);
 }
 
 // The page's title, button and time follow the song under the editor;
@@ -308,31 +311,26 @@ MouseState WebHost::ReadMouse() {
   RestAudioWhenQuiet();
   bool happened = TakeEvents();
   SongControls* song = CurrentSongControls();
+  uint64_t now = NowMs();
   if (song) {
-    song->BetweenReads(uint64_t(emscripten_get_now()));
+    song->BetweenReads(now);
     ShowSong(*song);
     ShowKeys();
   }
-  if (display_open_ && gfx::ScreenVersion() != presented_version_) {
-    Present();
-    happened = true;
-  }
+  // At most one present a display refresh, and a present is no input: a
+  // program that redraws at every read still waits between reads.
+  if (display_open_ && present_.Due(now)) Present(now);
   happened |= buttons_.Busy();
   idle_reads_ = happened ? 0 : idle_reads_ + 1;
-  const double now = emscripten_get_now();
   if (!happened && !closing_.closing()) {
-    const bool sounding = sound_ == Sound::kRunning || sound_ == Sound::kStarting;
-    int wait_ms = idle_reads_ > kPageReadsBeforeLongWait && !sounding ? kPageLongIdleWaitMs : kPageIdleWaitMs;
-    // A message in the title runs out by itself, and the time played moves.
-    if (song && song->TitleDueInMs(uint64_t(now)) >= 0)
-      wait_ms = int(std::clamp<int64_t>(song->TitleDueInMs(uint64_t(now)), 0, wait_ms));
-    if (song && song->playing()) wait_ms = std::min(wait_ms, kPlayingWaitMs);
-    kf_wait(wait_ms);
-    last_yield_ms_ = emscripten_get_now();
+    kf_wait(int(std::min<int64_t>(WaitMs(song, now), INT32_MAX)));
+    last_yield_ms_ = NowMs();
+    // The source's time catches up before an event can start a note.
+    PumpAudio();
     TakeEvents();
   } else if (now - last_yield_ms_ >= kYieldEveryMs) {
     kf_wait(0);
-    last_yield_ms_ = emscripten_get_now();
+    last_yield_ms_ = NowMs();
   }
   MouseState state = buttons_.Read();
   if (closing_.closing()) state = closing_.Next();

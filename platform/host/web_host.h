@@ -21,12 +21,10 @@ namespace host {
 class WebHost : public Host {
  public:
   // Frames rendered at a time, and how far ahead of what the page has
-  // played they are handed to it: four blocks while sound plays, so that a
-  // late timer of the browser does not starve the output; one while the
-  // source rests, so that a new note waits behind little silence.
+  // played they are handed to it while sound plays: four blocks, so that a
+  // late timer of the browser does not starve the output.
   static constexpr int kAudioBlock = 256;
   static constexpr int kAudioLead = 4 * kAudioBlock;
-  static constexpr int kRestingAudioLead = kAudioBlock;
 
   WebHost();
   ~WebHost() override;
@@ -50,31 +48,32 @@ class WebHost : public Host {
     kResting,   // suspended after silence; the source is quiet until its next call
   };
 
+  static uint64_t NowMs();
   void PumpAudio();
+  void CatchUpWithOutput(int64_t played);
   void RestAudioWhenQuiet();
-  void RunSourceSilently(double now_ms);
-  void RenderDiscarded(int64_t frames);
+  int64_t WaitMs(SongControls* song, uint64_t now_ms);
   // Takes the page's events; true when one changed what the program sees.
   bool TakeEvents();
-  void Present();
+  void Present(uint64_t now_ms);
   void ShowSong(SongControls& song);
   bool PlayPianoKey(const char* code, bool repeat);
   void ReleasePianoKey(const char* code);
   void ShowKeys();
 
   bool display_open_ = false;
-  uint64_t presented_version_ = ~uint64_t(0);
+  PresentPacer present_;
   ButtonQueue buttons_;
   Closing closing_;
   int idle_reads_ = 0;
-  double last_yield_ms_ = 0;
+  uint64_t last_yield_ms_ = 0;
 
   AudioSource* source_ = nullptr;
   Sound sound_ = Sound::kOff;
   int64_t pushed_frames_ = 0;  // handed to the page, in its output's frames
-  double quiet_since_ms_ = 0;
-  double starting_since_ms_ = 0;
-  double silent_clock_ms_ = 0;
+  SoundRest sound_rest_;
+  uint64_t starting_since_ms_ = 0;
+  SilentClock silent_clock_;
   std::vector<int16_t> block_;
   bool shut_down_ = false;
 
