@@ -75,6 +75,7 @@
     unstored: [],          // names storage has not (yet) taken
     pointer: null,         // { buttons, x, y } the host was told last
     keys: keysLabel.textContent,  // the computer keyboard's octave as shown
+    waits: { timed: 0, untimed: 0, yields: 0 },  // the host's waits between reads, by kind
   };
 
   // ---- the canvas, as large as the viewport lets it be (canvas_fit.js)
@@ -534,13 +535,19 @@
           resolve();
         };
         if (events.length > 0 || milliseconds === 0) {
+          probe.waits.yields++;
           const channel = new MessageChannel();
           channel.port1.onmessage = done;
           channel.port2.postMessage(0);
           return;
         }
         wake = done;
-        if (milliseconds > 0) timer = setTimeout(done, milliseconds);
+        if (milliseconds > 0) {
+          probe.waits.timed++;
+          timer = setTimeout(done, milliseconds);
+        } else {
+          probe.waits.untimed++;
+        }
       });
     },
     audio: audio,

@@ -24,7 +24,9 @@ const kSave = [600, 376];
 const kLoad = [600, 412];
 const kExit = [600, 466];
 const kDialogOk = [594, 329];
+const kDialogFirstEntry = [50, 20];
 const kDialogThirdEntry = [50, 44];
+const kDialogCancel = [594, 291];
 
 // The demo song with another first instrument: songs that look different.
 function OtherSong(variant) {
@@ -148,6 +150,33 @@ test('the web page in chromium', async (t) => {
     assert.strictEqual(await page.evaluate(() => window.klangformer.audio.state), 'running');
     await page.mouse.up();
     await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+  });
+
+  await t.test('at rest the page sleeps until the next event, and a press held in the Load dialog does not keep it reading', async () => {
+    await page.waitForFunction(() => window.klangformer.audio.state === 'suspended', { timeout: 10000 });
+    const Waits = () => page.evaluate(() => ({ ...window.klangformer.waits }));
+    const Pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    await Pause(200);
+    const resting = await Waits();
+    await Pause(1000);
+    assert.deepStrictEqual(await Waits(), resting, 'no wait began while the page rested');
+
+    await FramesAfter(page, () => Click(page, kLoad));
+    const [x, y] = await At(page, kDialogFirstEntry);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await Settle(page);
+    const held = await Waits();
+    const frames = await page.evaluate(() => window.klangformer.frames);
+    await Pause(1000);
+    const after = await Waits();
+    const reads = after.timed + after.untimed + after.yields - (held.timed + held.untimed + held.yields);
+    // Each reading lists the folder and draws it again, the same pixels.
+    assert.ok(reads <= 5, reads + ' readings in a second of a held press');
+    assert.strictEqual(await page.evaluate(() => window.klangformer.frames), frames, 'the same pixels, no frame');
+    await page.mouse.up();
+    await FramesAfter(page, () => Click(page, kDialogCancel));
+    assert.deepStrictEqual(page.errors, []);
   });
 
   await t.test('Save downloads the 52 bytes the native build writes, and lists them', async () => {
