@@ -70,8 +70,8 @@ enum PageEvent {
 constexpr const char* kPageEventNames =
     ",pointer,keyName,character,close,exposed,songPlayOrStop,songKeep,keyUp,keysLost,midiMessage";
 
-// While sound plays, what was handed to the page is topped up once half
-// of it has played.
+// While the output runs, what was handed to it is topped up once half of
+// it has played.
 constexpr int64_t kFeedEveryMs = int64_t(WebHost::kAudioLead) * 1000 / 2 / kOutputRate;
 // A busy program still lets the browser run this often (events, painting).
 constexpr uint64_t kYieldEveryMs = 8;
@@ -197,34 +197,49 @@ bool WebHost::TakeEvents() {
   return happened;
 }
 
-// The frames the page played while nothing was handed to it: silence
-// that stays silence only moves the source's clock on; sound is rendered
-// and dropped, so the driver's time stays the output's and a late note is
-// not played later still.
-void WebHost::CatchUpWithOutput(int64_t played) {
-  if (pushed_frames_ >= played) return;
-  if (source_ && source_->Resting()) {
-    source_->Pass(uint64_t(played - pushed_frames_));
-  } else if (source_) {
-    for (int64_t frames = played - pushed_frames_; frames > 0;) {
-      const int run = int(std::min<int64_t>(frames, kAudioBlock));
-      source_->Render(block_.data(), run);
-      frames -= run;
+// Keeps the page's output a lead of frames ahead of what it has played
+// while the source sounds. Silence is not handed over (the page plays
+// nothing as silence): a resting source only has its clock moved on to
+// the output's, so a new note waits behind no queued silence. Frames the
+// page played while a sounding source handed it nothing (the tab was held
+// up, say) are rendered and dropped, so the driver's time stays the
+// output's and a late note is not played later still; a sound that began
+// since the last rest is not cut, it starts with the next frames.
+void WebHost::FeedOutput() {
+  if (!source_) return;
+  const auto played = int64_t(kf_audio_played());
+  if (played < 0) return;
+  const bool resting = source_->Resting();
+  if (pushed_frames_ < played) {
+    if (resting) {
+      source_->Pass(uint64_t(played - pushed_frames_));
+    } else if (!rested_when_fed_) {
+      for (int64_t frames = played - pushed_frames_; frames > 0;) {
+        const int run = int(std::min<int64_t>(frames, kAudioBlock));
+        source_->Render(block_.data(), run);
+        frames -= run;
+      }
     }
+    pushed_frames_ = played;
   }
-  pushed_frames_ = played;
+  rested_when_fed_ = resting;
+  if (resting) return;
+  while (pushed_frames_ - played < kAudioLead) {
+    source_->Render(block_.data(), kAudioBlock);
+    kf_audio_push(block_.data(), kAudioBlock);
+    pushed_frames_ += kAudioBlock;
+  }
 }
 
-// Keeps the page's output a lead of frames ahead of what it has played
-// while the source sounds; silence is not handed over (the page plays
-// nothing as silence), so a new note waits behind none. Without running
-// output the source keeps its time by the wall clock.
+// Follows the page's AudioContext, and feeds it while it runs. Without
+// running output the source keeps its time by the wall clock.
 void WebHost::PumpAudio() {
   const uint64_t now = NowMs();
   const double played_now = kf_audio_played();
   if (played_now >= 0 && sound_ != Sound::kRunning) {
     sound_ = Sound::kRunning;
     pushed_frames_ = int64_t(played_now);
+    rested_when_fed_ = true;
     sound_rest_.Observe(now, false);
   } else if (played_now < 0 && sound_ == Sound::kRunning) {
     sound_ = Sound::kOff;  // suspended by the browser
@@ -241,15 +256,7 @@ void WebHost::PumpAudio() {
       sound_ = Sound::kOff;
       [[fallthrough]];
     case Sound::kOff: silent_clock_.CatchUp(source_, now); return;
-    case Sound::kRunning: break;
-  }
-  const auto played = int64_t(played_now);
-  CatchUpWithOutput(played);
-  if (!source_ || source_->Resting()) return;
-  while (pushed_frames_ - played < kAudioLead) {
-    source_->Render(block_.data(), kAudioBlock);
-    kf_audio_push(block_.data(), kAudioBlock);
-    pushed_frames_ += kAudioBlock;
+    case Sound::kRunning: FeedOutput(); return;
   }
 }
 
@@ -265,8 +272,11 @@ void WebHost::RestAudioWhenQuiet() {
   silent_clock_.Start(now);
 }
 
-// A driver call that starts a sound brings the resting context back.
+// A driver call that starts a sound is heard at once: a running context
+// is fed its first frames now, not at the next read, and a resting one is
+// brought back.
 void WebHost::UnlockAudio() {
+  if (sound_ == Sound::kRunning && rested_when_fed_ && source_ && !source_->Resting()) FeedOutput();
   if (sound_ != Sound::kResting || !source_ || source_->Resting()) return;
   kf_audio_resume();
   sound_ = Sound::kStarting;
@@ -274,14 +284,17 @@ void WebHost::UnlockAudio() {
 }
 
 // What the wait must not pass: the host core's policy, with this host's
-// pushed output (topped up while it sounds, watched while it starts).
+// pushed output, topped up while it sounds and watched while it starts.
+// While it runs the reads also keep a resting source up with it: a rest's
+// first stretch still runs the chip (until its envelopes have ended), and
+// a note must not wait behind a long stretch of that.
 int64_t WebHost::WaitMs(SongControls* song, uint64_t now_ms) {
   const bool sounding = source_ && !source_->Resting();
   WaitInputs wait;
   wait.present_due_ms = display_open_ ? present_.DueInMs(now_ms) : -1;
   wait.rest_due_ms = sound_ == Sound::kRunning ? sound_rest_.DueInMs(now_ms) : -1;
   if (song) wait.title_due_ms = song->TitleDueInMs(now_ms);
-  if (sound_ == Sound::kRunning && sounding) wait.output_due_ms = kFeedEveryMs;
+  if (sound_ == Sound::kRunning) wait.output_due_ms = kFeedEveryMs;
   if (sound_ == Sound::kStarting) wait.output_due_ms = kIdleWaitMs;
   wait.sounding = sounding;
   wait.song_playing = song && song->playing();

@@ -50,7 +50,7 @@ class WebHost : public Host {
 
   static uint64_t NowMs();
   void PumpAudio();
-  void CatchUpWithOutput(int64_t played);
+  void FeedOutput();
   void RestAudioWhenQuiet();
   int64_t WaitMs(SongControls* song, uint64_t now_ms);
   // Takes the page's events; true when one changed what the program sees.
@@ -70,7 +70,8 @@ class WebHost : public Host {
 
   AudioSource* source_ = nullptr;
   Sound sound_ = Sound::kOff;
-  int64_t pushed_frames_ = 0;  // handed to the page, in its output's frames
+  int64_t pushed_frames_ = 0;    // handed to the page, in its output's frames
+  bool rested_when_fed_ = true;  // the source rested when the output was last fed
   SoundRest sound_rest_;
   uint64_t starting_since_ms_ = 0;
   SilentClock silent_clock_;
