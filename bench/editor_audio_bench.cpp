@@ -2,14 +2,18 @@
 // test note and of a piano key (median and worst over 200 presses) with
 // the sound device open and after an idle spell that let it go, through
 // SDL's real audio path with its silent driver; the time of ShowInstrument;
-// the whole program's idle CPU and wake-ups with its window open for 10 s,
-// side by side with a plain SDL window waiting for events, in the same
-// run; and the whole program's CPU while a press is held in the Load
-// dialog for 5 s in a window; Ctrl+P to the first sample of the song under
-// the editor, and the process's CPU with the song playing against the
-// editor alone. A bench, not a test: it prints what it
-// measures. The short form (--short: 10 presses, 2 s spells) is what CI
-// runs under ThreadSanitizer, for the real audio path.
+// Ctrl+P to the first sample of the song under the editor, and the
+// process's CPU with the song playing against the editor alone. Then, each
+// beside its floor, a plain SDL window measured over the same seconds:
+// the whole program's idle CPU and wake-ups with its window open for 10 s
+// against a plain window waiting for events, and, in a real X window
+// (xdotool), its CPU and wake-ups while a press is held for 5 s on the
+// Load dialog's list in a folder of 10 and of 5,000 songs, against a plain
+// window with a press held on it. Those CPU figures are nanoseconds on a
+// core from the threads' schedstat, fine enough for figures near zero. A
+// bench, not a test: it prints what it measures. The short form (--short:
+// 10 presses, 2 s spells) is what CI runs under ThreadSanitizer, for the
+// real audio path.
 //
 //   editor_audio_bench [--short] SONG.CMF KLANGFORMER_BINARY
 #include <signal.h>
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,27 +229,59 @@ void TimeShowInstrument() {
   }
 }
 
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  std::vector<std::string> fields;
-  while (stat >> field) fields.push_back(field);
-  if (fields.size() < 15) return 0;
-  return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
-}
-
-// Times any thread of the process went to sleep and was woken: its
-// voluntary context switches, summed over its threads.
-long long Wakes(pid_t pid) {
+// What each thread of a process has used so far, by thread id: its time
+// on a core, the first field of its schedstat (nanoseconds, where
+// /proc/PID/stat counts 10 ms ticks, too coarse for figures near zero),
+// and its wake-ups, the times it went to sleep and was woken (voluntary
+// context switches).
+struct ThreadUse {
+  long long cpu_ns = 0;
   long long wakes = 0;
+};
+struct ProcessUse {
+  std::map<std::string, ThreadUse> threads;
+  Clock::time_point at;
+};
+
+ProcessUse ReadUse(pid_t pid) {
+  ProcessUse use;
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    ThreadUse& thread = use.threads[task.path().filename().string()];
+    std::ifstream(task.path() / "schedstat") >> thread.cpu_ns;
     std::ifstream status(task.path() / "status");
     for (std::string line; std::getline(status, line);)
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakes += std::stoll(line.substr(24));
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) thread.wakes = std::stoll(line.substr(24));
   }
-  return wakes;
+  use.at = Clock::now();
+  return use;
 }
+
+struct Rates {
+  double cpu_percent = 0;
+  double wakes_per_second = 0;
+  bool thread_ended = false;
+};
+
+// Percent of a core and wake-ups per second since `before`, over the
+// threads running now: one started in between counts from nothing; one
+// that ended in between took its figures with it, and the line says so.
+Rates RatesSince(pid_t pid, const ProcessUse& before) {
+  const ProcessUse now = ReadUse(pid);
+  long long cpu_ns = 0, wakes = 0;
+  for (const auto& [tid, thread] : now.threads) {
+    const auto then = before.threads.find(tid);
+    const ThreadUse start = then == before.threads.end() ? ThreadUse{} : then->second;
+    cpu_ns += thread.cpu_ns - start.cpu_ns;
+    wakes += thread.wakes - start.wakes;
+  }
+  const double seconds = std::chrono::duration<double>(now.at - before.at).count();
+  const bool ended = std::any_of(before.threads.begin(), before.threads.end(),
+                                 [&](const auto& thread) { return now.threads.count(thread.first) == 0; });
+  return {double(cpu_ns) / 1e9 / seconds * 100.0, double(wakes) / seconds, ended};
+}
+
+const char* EndedNote(const Rates& rates) { return rates.thread_ended ? " (a thread ended, its share left out)" : ""; }
 
 // A plain SDL window that waits for events and does nothing else: the
 // least an idle window can cost.
@@ -284,76 +321,110 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+pid_t StartPlainWindow() {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) PlainWindow();
+  return pid;
+}
+
+bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != pid; }
+
 // The idle editor (after its sound device has been let go) and a plain
 // SDL window, measured over the same seconds.
 void MeasureIdleCpu(const char* binary, const char* song) {
   const pid_t editor = StartProgram(binary, song);
-  std::fflush(stdout);
-  const pid_t plain = fork();
-  if (plain == 0) PlainWindow();
+  const pid_t plain = StartPlainWindow();
   Sleep(4000);  // started, drawn, and the sound device let go after its 3 s
-  if (waitpid(editor, nullptr, WNOHANG) == editor || waitpid(plain, nullptr, WNOHANG) == plain) {
+  if (!Running(editor) || !Running(plain)) {
     std::printf("idle CPU: a window did not keep running\n");
     failed = true;
     return;
   }
-  const double editor_before = CpuSeconds(editor), plain_before = CpuSeconds(plain);
-  const long long editor_wakes = Wakes(editor), plain_wakes = Wakes(plain);
+  const ProcessUse editor_before = ReadUse(editor), plain_before = ReadUse(plain);
   Sleep(idle_seconds * 1000);
-  const double seconds = idle_seconds;
+  const Rates editor_idle = RatesSince(editor, editor_before), plain_idle = RatesSince(plain, plain_before);
   std::printf("idle, whole process, %d s (%s), side by side:\n", idle_seconds,
               std::getenv("DISPLAY") ? "window" : "dummy video");
-  std::printf("  editor:            %.3f %% of a core, %.2f wake-ups/s\n",
-              (CpuSeconds(editor) - editor_before) / seconds * 100.0, double(Wakes(editor) - editor_wakes) / seconds);
-  std::printf("  plain SDL window:  %.3f %% of a core, %.2f wake-ups/s\n",
-              (CpuSeconds(plain) - plain_before) / seconds * 100.0, double(Wakes(plain) - plain_wakes) / seconds);
+  std::printf("  editor:            %.3f %% of a core, %.2f wake-ups/s%s\n", editor_idle.cpu_percent,
+              editor_idle.wakes_per_second, EndedNote(editor_idle));
+  std::printf("  plain SDL window:  %.3f %% of a core, %.2f wake-ups/s%s\n", plain_idle.cpu_percent,
+              plain_idle.wakes_per_second, EndedNote(plain_idle));
   Stop(editor);
   Stop(plain);
 }
 
-// A press held on the Load dialog's list (the program started without a
-// song, in a folder of 10 songs), pressed with the real pointer.
-void MeasureHeldPress(const char* binary, const std::filesystem::path& song) {
-  if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) {
-    std::printf("held press in the Load dialog: needs an X display and xdotool\n");
-    return;
-  }
-  char scratch[] = "/tmp/klangformer-bench-XXXXXX";
-  if (!mkdtemp(scratch)) return;
-  for (int i = 0; i < 10; ++i)
-    std::filesystem::copy_file(song, std::string(scratch) + "/SONG" + std::to_string(i) + ".CMF");
-  const pid_t pid = StartProgram(binary, nullptr, scratch);
+// The id of the visible window of `pid` named as `name` (a regular
+// expression) once it is up; empty if none came within 10 s. --all: both
+// conditions, where xdotool's search takes either by default and would
+// find another program's window of that name.
+std::string WindowOf(pid_t pid, const std::string& name) {
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
     Sleep(100);
-    window = Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Klangformer' 2>/dev/null");
+    window =
+        Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + name + "' 2>/dev/null");
     if (auto end = window.find('\n'); end != std::string::npos) window.erase(end);
   }
-  if (window.empty()) {
-    std::printf("held press in the Load dialog: no window\n");
-    Stop(pid);
-    std::filesystem::remove_all(scratch);
-    return;
+  return window;
+}
+
+// A press held on the Load dialog's list (the program started without a
+// song, in a folder of `files` songs), pressed with the real pointer;
+// beside it, over the same seconds, a plain SDL window with a press held
+// on it. The one pointer holds one press, so the plain window's is sent
+// to it as an X event (xdotool's --window form), which SDL takes as a
+// press like any other; the pointer stays out of the plain window, whose
+// SDL would let go of the press when the pointer left it.
+void MeasureHeldPress(const char* binary, const std::filesystem::path& song, int files) {
+  char scratch[] = "/tmp/klangformer-bench-XXXXXX";
+  if (!mkdtemp(scratch)) return;
+  // One copy of the song and hard links to it: thousands of names at once.
+  const std::filesystem::path first = std::filesystem::path(scratch) / "S0000.CMF";
+  std::filesystem::copy_file(song, first);
+  for (int i = 1; i < files; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%04d.CMF", i);
+    std::filesystem::create_hard_link(first, std::filesystem::path(scratch) / name);
   }
-  Sleep(1000);
-  const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
-  const auto at = geometry.find("WIDTH=");
-  const int scale = at == std::string::npos ? 1 : std::max(1, std::atoi(geometry.c_str() + at + 6) / 640);
-  Shell("xdotool mousemove --window " + window + " " + std::to_string(50 * scale) + " " + std::to_string(20 * scale));
-  Sleep(200);
-  Shell("xdotool mousedown 1");
-  Sleep(500);
-  const double before = CpuSeconds(pid);
-  Sleep(held_seconds * 1000);
-  const double used = CpuSeconds(pid) - before;
-  Shell("xdotool mouseup 1");
-  if (waitpid(pid, nullptr, WNOHANG) == pid) {
-    std::printf("held press in the Load dialog: the program did not keep running\n");
-    failed = true;
+  const pid_t plain = StartPlainWindow();
+  const pid_t editor = StartProgram(binary, nullptr, scratch);
+  const auto started = Clock::now();
+  const std::string plain_window = WindowOf(plain, "^plain$");
+  const std::string window = WindowOf(editor, "^Klangformer");
+  if (plain_window.empty() || window.empty()) {
+    std::printf("held press in the Load dialog, %d files: no window\n", files);
+  } else {
+    Sleep(1000);
+    const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+    const auto at = geometry.find("WIDTH=");
+    const int scale = at == std::string::npos ? 1 : std::max(1, std::atoi(geometry.c_str() + at + 6) / 640);
+    // The editor above the plain window, for the pointer to be on it alone.
+    Shell("xdotool windowraise " + window);
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(50 * scale) + " " + std::to_string(20 * scale));
+    Sleep(200);
+    Shell("xdotool mousedown --window " + plain_window + " 1");
+    Shell("xdotool mousedown 1");
+    // Measured once the sound device has been let go, 3 s after the start,
+    // as the idle figure is.
+    std::this_thread::sleep_until(
+        std::max(started + std::chrono::seconds(4), Clock::now() + std::chrono::milliseconds(500)));
+    const ProcessUse editor_before = ReadUse(editor), plain_before = ReadUse(plain);
+    Sleep(held_seconds * 1000);
+    const Rates editor_held = RatesSince(editor, editor_before), plain_held = RatesSince(plain, plain_before);
+    Shell("xdotool mouseup 1");
+    if (!Running(editor) || !Running(plain)) {
+      std::printf("held press in the Load dialog, %d files: a window did not keep running\n", files);
+      failed = true;
+    }
+    std::printf(
+        "held press in the Load dialog, window, %d s, %d files: editor %.3f %% of a core, %.2f wake-ups/s%s; "
+        "plain SDL window with a press held: %.3f %%, %.2f wake-ups/s%s\n",
+        held_seconds, files, editor_held.cpu_percent, editor_held.wakes_per_second, EndedNote(editor_held),
+        plain_held.cpu_percent, plain_held.wakes_per_second, EndedNote(plain_held));
   }
-  std::printf("held press in the Load dialog, window, %d s, 10 files: %.1f %% of a core (whole process)\n",
-              held_seconds, used / held_seconds * 100.0);
-  Stop(pid);
+  Stop(editor);
+  Stop(plain);
   std::filesystem::remove_all(scratch);
 }
 
@@ -396,6 +467,10 @@ int main(int argc, char** argv) {
   RunCaseInChild(name.c_str(), 1);
   RunCaseInChild(name.c_str(), 2);
   MeasureIdleCpu(binary.c_str(), name.c_str());
-  MeasureHeldPress(binary.c_str(), song);
+  if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) {
+    std::printf("held press in the Load dialog: needs an X display and xdotool\n");
+  } else {
+    for (int files : {10, 5000}) MeasureHeldPress(binary.c_str(), song, files);
+  }
   return failed ? 1 : 0;
 }
