@@ -414,6 +414,7 @@
     const opened = [];
     const refusals = [];
     const renamed = [];
+    const taking = [];
     for (const file of Array.from(files)) {
       let song;
       try {
@@ -426,11 +427,18 @@
         continue;
       }
       if (song.renamed) renamed.push({ from: file.name, to: song.name });
-      // DOS holds one file per name whatever its case: a file of the same
-      // name is replaced, not joined by a second one.
-      for (const name of Array.from(songs.files.keys())) {
-        if (name !== song.name && name.toUpperCase() === song.name.toUpperCase()) songs.Remove(name);
-      }
+      taking.push(song);
+    }
+    // All at once, with nothing awaited in between: one write to storage
+    // and one new list for all of them, however many there are. DOS
+    // holds one file per name whatever its case: a file of the same name
+    // is replaced, not joined by a second one.
+    const byCase = new Map();
+    for (const name of songs.files.keys()) byCase.set(name.toUpperCase(), name);
+    for (const song of taking) {
+      const same = byCase.get(song.name.toUpperCase());
+      if (same !== undefined && same !== song.name) songs.Remove(same);
+      byCase.set(song.name.toUpperCase(), song.name);
       songs.Put(song.name, song.bytes);
       opened.push(song.name);
     }

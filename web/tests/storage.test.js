@@ -176,7 +176,17 @@ test('what the page refuses to take in, it says in one line', async (t) => {
     await Usable(page);
   });
 
-  await t.test('500 songs dropped at once: one line, all listed, the editor on the last', async () => {
+  await t.test('500 songs dropped at once: one line, all listed, one write to storage, the editor on the last', async () => {
+    // Each write the folder copy makes, counted by folder.
+    await page.evaluate(() => {
+      const stored = window.klangformerStoredFiles;
+      const write = stored.Write;
+      window.writesByFolder = {};
+      stored.Write = function (folder) {
+        window.writesByFolder[folder] = (window.writesByFolder[folder] || 0) + 1;
+        return write.apply(this, arguments);
+      };
+    });
     const runs = await Drop(page, [], `() => {
       const song = new Uint8Array([${Array.from(OtherSong(3)).join(',')}]);
       return Array.from({ length: 500 }, (_, i) => new File([song], 'S' + String(i).padStart(3, '0') + '.CMF'));
@@ -186,6 +196,8 @@ test('what the page refuses to take in, it says in one line', async (t) => {
     assert.strictEqual(await Text(page, 'status'), 'Opened 500 songs: S000.CMF, S001.CMF, S002.CMF and 497 more.');
     assert.strictEqual((await Names(page, 'songs')).length, 501);
     await page.waitForFunction(() => window.klangformer.unstored.length === 0, { timeout: 30000, polling: 100 });
+    // Taken in together: neither a write nor a new list for each song.
+    assert.strictEqual(await page.evaluate(() => window.writesByFolder['/songs']), 1);
   });
 
   await t.test('a name of 300 characters is kept under one that fits, which the editor opens as natively', async () => {
