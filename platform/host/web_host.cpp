@@ -324,7 +324,7 @@ MouseState WebHost::ReadMouse() {
   RestAudioWhenQuiet();
   bool happened = TakeEvents();
   SongControls* song = CurrentSongControls();
-  uint64_t now = NowMs();
+  const uint64_t now = NowMs();
   if (song) {
     song->BetweenReads(now);
     ShowSong(*song);
