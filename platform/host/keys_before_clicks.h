@@ -1,8 +1,9 @@
-// Keys and clicks kept in the order they came. A window host takes every
-// event waiting at a read at once: keys typed quickly go into the BIOS
-// buffer, and a click right behind them would reach the program at that
-// same read, while a program that reads one key between two readings of
-// the mouse (the file dialog) has most of them still to read. The click
+// Keys and clicks kept in the order they came. The window's and the
+// page's hosts take every event waiting at a read at once: keys typed
+// quickly go into the BIOS buffer, and a click right behind them would
+// reach the program at that same read, while a program that reads one key
+// between two readings of the mouse (the file dialog) has most of them
+// still to read. The click
 // ended the dialog and the last keys were lost. So a button change that
 // comes while keys wait is held back until the program has read them,
 // and no longer than it goes on reading them: a program that reads no

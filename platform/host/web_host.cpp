@@ -138,6 +138,16 @@ void WebHost::ShowKeys() {
   kf_show_keys(piano_.Label().c_str());
 }
 
+void WebHost::TakePointer(const PagePointer& pointer) {
+  if (pointer.buttons == buttons_.LatestButtons())
+    buttons_.Move(pointer.x, pointer.y);
+  else
+    buttons_.Change(pointer.buttons, pointer.x, pointer.y);
+}
+
+// Takes the page's events in order. A button change behind keys the
+// program has still to read is held back, and the events after it stay
+// in the page's queue behind it.
 bool WebHost::TakeEvents() {
   bool happened = false;
   int32_t fields[3] = {};
@@ -145,19 +155,18 @@ bool WebHost::TakeEvents() {
   constexpr int kWordCapacity = 32;
   char name[kWordCapacity] = {};
   char code[kWordCapacity] = {};
-  for (;;) {
+  while (!held_pointer_) {
     const int kind = kf_take_event(fields, name, code, kWordCapacity);
     if (kind == kNoEvent) break;
     happened = true;
     switch (kind) {
       case kPointer: {
-        const int x = std::clamp(int(fields[1]), 0, gfx::kScreenWidth - 1);
-        const int y = std::clamp(int(fields[2]), 0, gfx::kScreenHeight - 1);
-        const auto pressed = uint16_t(fields[0] & 7);
-        if (pressed == buttons_.LatestButtons())
-          buttons_.Move(x, y);
+        const PagePointer pointer{uint16_t(fields[0] & 7), std::clamp(int(fields[1]), 0, gfx::kScreenWidth - 1),
+                                  std::clamp(int(fields[2]), 0, gfx::kScreenHeight - 1)};
+        if (pointer.buttons != buttons_.LatestButtons() && keys_before_clicks_.MustWait())
+          held_pointer_ = pointer;
         else
-          buttons_.Change(pressed, x, y);
+          TakePointer(pointer);
         break;
       }
       case kKeyName: {
@@ -322,7 +331,14 @@ void WebHost::ShowSong(SongControls& song) {
 MouseState WebHost::ReadMouse() {
   PumpAudio();
   RestAudioWhenQuiet();
-  bool happened = TakeEvents();
+  keys_before_clicks_.ReadStarts();
+  bool happened = false;
+  if (held_pointer_ && keys_before_clicks_.MayGo()) {
+    TakePointer(*held_pointer_);
+    held_pointer_.reset();
+    happened = true;
+  }
+  happened |= TakeEvents();
   SongControls* song = CurrentSongControls();
   const uint64_t now = NowMs();
   if (song) {
@@ -333,7 +349,9 @@ MouseState WebHost::ReadMouse() {
   // At most one present a display refresh, and a present is no input: a
   // program that redraws at every read still waits between reads.
   if (display_open_ && present_.Due(now)) Present(now);
-  happened |= buttons_.Busy();
+  // States still to be reported, and keys still to be read, count as
+  // something happening: no wait.
+  happened |= buttons_.Busy() || held_pointer_.has_value() || keys_before_clicks_.ProgramTakesKeys();
   idle_reads_ = happened ? 0 : idle_reads_ + 1;
   if (!happened && !closing_.closing()) {
     kf_wait(int(std::min<int64_t>(WaitMs(song, now), INT32_MAX)));
@@ -345,6 +363,7 @@ MouseState WebHost::ReadMouse() {
     kf_wait(0);
     last_yield_ms_ = NowMs();
   }
+  keys_before_clicks_.ReadEnds();
   MouseState state = buttons_.Read();
   if (closing_.closing()) state = closing_.Next();
   return state;

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/host/button_queue.h"
 #include "platform/host/host.h"
 #include "platform/host/host_core.h"
+#include "platform/host/keys_before_clicks.h"
 #include "platform/host/piano_keys.h"
 #include "platform/host/song_controls.h"
 
@@ -53,6 +55,13 @@ class WebHost : public Host {
   void FeedOutput();
   void RestAudioWhenQuiet();
   int64_t WaitMs(SongControls* song, uint64_t now_ms);
+  // The pointer as the page reports it, in screen pixels.
+  struct PagePointer {
+    uint16_t buttons = 0;
+    int x = 0;
+    int y = 0;
+  };
+  void TakePointer(const PagePointer& pointer);
   // Takes the page's events; true when one changed what the program sees.
   bool TakeEvents();
   void Present(uint64_t now_ms);
@@ -64,6 +73,8 @@ class WebHost : public Host {
   bool display_open_ = false;
   PresentPacer present_;
   ButtonQueue buttons_;
+  KeysBeforeClicks keys_before_clicks_;
+  std::optional<PagePointer> held_pointer_;  // a button change behind unread keys
   Closing closing_;
   int idle_reads_ = 0;
   uint64_t last_yield_ms_ = 0;

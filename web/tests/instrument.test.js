@@ -214,6 +214,28 @@ test('the instrument played from the page\'s keyboards', async (t) => {
     await Settle(page);
   });
 
+  await t.test('keys typed in the Save dialog and the click on " save " in one moment: the name has every key', async () => {
+    await FramesAfter(page, () => Click(page, kSave));
+    // One task of the page: the program reads nothing between these events,
+    // and it reads one key between two readings of the mouse.
+    await page.evaluate((point) => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      for (const key of ['q', 'u', 'i', 'c', 'k']) {
+        canvas.dispatchEvent(new KeyboardEvent('keydown', { key, code: 'Key' + key.toUpperCase(), bubbles: true }));
+        canvas.dispatchEvent(new KeyboardEvent('keyup', { key, code: 'Key' + key.toUpperCase(), bubbles: true }));
+      }
+      const at = { clientX: box.left + (point[0] + 0.5) * box.width / 640,
+        clientY: box.top + (point[1] + 0.5) * box.height / 480, pointerId: 7, bubbles: true, cancelable: true };
+      canvas.dispatchEvent(new PointerEvent('pointerdown', { ...at, buttons: 1, button: 0 }));
+      canvas.dispatchEvent(new PointerEvent('pointerup', { ...at, buttons: 0, button: 0 }));
+    }, kDialogOk);
+    const downloaded = await WaitForFile(path.join(session.downloads, 'quick.sbi'));
+    const native = RunNative('click 600 376\ntype quick\nwait 20\nclick 594 329\n', { 'DEMO.CMF': kDemoSong });
+    assert.deepStrictEqual(downloaded, native.files['quick.sbi']);
+    await Settle(page);
+  });
+
   await t.test('a key held down into the dialog ends its note when it comes up there', async () => {
     await Quiet(page);
     await page.keyboard.down('KeyM');
