@@ -18,13 +18,10 @@ const path = require('path');
 const zlib = require('zlib');
 const { Open, OpenPage, kDesktopViewport } = require('../tests/browser.js');
 const { At, Click, Settle } = require('../tests/page_driving.js');
+const { kPianoKey, kLoad, kDialogFirstEntry, kDialogCancel } = require('../tests/screen_points.js');
 
 const kSite = process.env.KLANGFORMER_SITE || path.join(__dirname, '../../build/web/site');
 // The editor's screen and its file dialog, in screen pixels.
-const kPianoKey = [200, 440];
-const kLoad = [600, 412];
-const kDialogFirstEntry = [50, 20];
-const kDialogCancel = [594, 293];  // Abbruch
 const kStoredSongs = 5000;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

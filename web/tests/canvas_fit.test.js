@@ -11,12 +11,7 @@ const { CanvasScale } = require('../canvas_fit.js');
 const { Open, OpenPage, kDesktopViewport } = require('./browser.js');
 const { RunNative } = require('./native.js');
 const { At } = require('./page_driving.js');
-const fs = require('fs');
-const path = require('path');
-
-const kDemoSong = fs.readFileSync(process.env.KLANGFORMER_DEMO_SONG ||
-  path.join(__dirname, '../../build/debug/demo/DEMO.CMF'));
-const kExit = [600, 466];
+const { kDemoSong, kExit } = require('./screen_points.js');
 
 test('the screen takes the largest scale that fits, a whole factor of device pixels where it fills 80 %', () => {
   // room width, height (CSS pixels), device pixel ratio, device pixels per screen pixel

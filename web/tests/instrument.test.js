@@ -9,17 +9,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
 const { Click, Settle, FramesAfter, WaitForFile } = require('./page_driving.js');
+const { kDemoSong, kSave, kDialogCancel, kDialogOk } = require('./screen_points.js');
 
-const kDemoSong = fs.readFileSync(process.env.KLANGFORMER_DEMO_SONG ||
-  path.join(__dirname, '../../build/debug/demo/DEMO.CMF'));
-const kSave = [600, 376];
-const kDialogOk = [594, 329];
-const kDialogCancel = [594, 293];
 const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A stand-in for the browser's Web MIDI, put in before the page loads:

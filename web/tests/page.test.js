@@ -11,22 +11,14 @@ const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
 const { At, Click, Settle, FramesAfter, WaitForFile, DiffAgainstPng, AssertScreen } = require('./page_driving.js');
+const {
+  kDemoSong, kCarrierFrequency, kCarrierTremolo, kPianoKey, kSave, kLoad,
+  kExit, kDialogFirstEntry, kDialogThirdEntry, kDialogCancel, kDialogOk,
+} = require('./screen_points.js');
 
 const kGolden = path.join(__dirname, '../../docs/editor.png');
-const kDemoSong = fs.readFileSync(process.env.KLANGFORMER_DEMO_SONG ||
-  path.join(__dirname, '../../build/debug/demo/DEMO.CMF'));
 
 // Controls of the editor's screen, in screen pixels.
-const kCarrierFrequency = [40, 17];  // the slider's top: 15
-const kCarrierTremolo = [493, 16];   // a switch
-const kPianoKey = [200, 440];
-const kSave = [600, 376];
-const kLoad = [600, 412];
-const kExit = [600, 466];
-const kDialogOk = [594, 329];
-const kDialogFirstEntry = [50, 20];
-const kDialogThirdEntry = [50, 44];
-const kDialogCancel = [594, 291];
 
 // The demo song with another first instrument: songs that look different.
 function OtherSong(variant) {
@@ -66,7 +58,6 @@ test('the web page in chromium', async (t) => {
     assert.strictEqual(diff.differing, 0, diff.differing + ' pixels differ, the first at ' + JSON.stringify(diff.first));
     assert.deepStrictEqual(page.errors, []);
   });
-
 
   await t.test('a click on a slider and a switch change the screen, and with a piano key it is the native screen', async () => {
     const slider = await Region(page, 20, 10, 70, 150);

@@ -11,14 +11,8 @@ const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
 const { At, Click, Settle, FramesAfter, WaitForFile } = require('./page_driving.js');
+const { kDemoSong, kCarrierFrequency, kAnotherFrequency, kCarrierTremolo, kPianoKey, kExit } = require('./screen_points.js');
 
-const kDemoSong = fs.readFileSync(process.env.KLANGFORMER_DEMO_SONG ||
-  path.join(__dirname, '../../build/debug/demo/DEMO.CMF'));
-const kCarrierFrequency = [40, 17];
-const kCarrierTremolo = [493, 16];
-const kPianoKey = [200, 440];
-const kExit = [600, 466];
-const kAnotherFrequency = [40, 60];
 // The same edits natively, as the headless host's script.
 const kEdits = 'click 40 17\nclick 493 16\nwait 100\n';
 

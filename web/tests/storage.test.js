@@ -6,18 +6,14 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
 const { Click, Settle, FramesAfter, WaitForFile, AssertScreen } = require('./page_driving.js');
+const { kDemoSong, kSave, kDialogOk } = require('./screen_points.js');
 
-const kDemoSong = fs.readFileSync(process.env.KLANGFORMER_DEMO_SONG ||
-  path.join(__dirname, '../../build/debug/demo/DEMO.CMF'));
 // Every wait below polls: a tab in the background draws no frames, and a
 // wait tied to them would not look again.
-const kSave = [600, 376];
-const kDialogOk = [594, 329];
 
 // The demo song with another first instrument.
 function OtherSong(variant) {

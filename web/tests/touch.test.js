@@ -6,20 +6,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
-const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
 const { Settle, FramesAfter, AssertScreen } = require('./page_driving.js');
-
-const kDemoSong = fs.readFileSync(process.env.KLANGFORMER_DEMO_SONG ||
-  path.join(__dirname, '../../build/debug/demo/DEMO.CMF'));
-
-// Controls of the editor's screen, in screen pixels (as page.test.js has them).
-const kCarrierFrequency = [40, 17];
-const kCarrierTremolo = [493, 16];
-const kPianoKey = [200, 440];
-const kModulatorVolume = [113, 300];
+const { kDemoSong, kCarrierFrequency, kCarrierTremolo, kModulatorVolume, kPianoKey } = require('./screen_points.js');
 
 // Touches arrive in whole CSS pixels, and on a phone a CSS pixel is more
 // than one screen pixel: the touch point nearest to a screen pixel's
