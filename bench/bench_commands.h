@@ -1,24 +1,14 @@
-// What the benches that drive a real window share: a pause, and a shell
-// command's output (xdotool's answers).
+// What the benches that drive a real window share: a pause (and, from
+// the tests, a shell command's output).
 #pragma once
 
 #include <chrono>
-#include <cstdio>
-#include <string>
 #include <thread>
+
+#include "tests/command_output.h"
 
 namespace bench {
 
 inline void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-inline std::string Shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
 
 }  // namespace bench

@@ -49,8 +49,8 @@
 
 namespace {
 
-using bench::Shell;
 using bench::Sleep;
+using test::CommandOutput;
 
 using Clock = std::chrono::steady_clock;
 // A case or a program that ended early (under a sanitizer: a finding):
@@ -362,8 +362,8 @@ std::string WindowOf(pid_t pid, const std::string& name) {
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
     Sleep(100);
-    window =
-        Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + name + "' 2>/dev/null");
+    window = CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + name +
+                           "' 2>/dev/null");
     if (auto end = window.find('\n'); end != std::string::npos) window.erase(end);
   }
   return window;
@@ -396,15 +396,16 @@ void MeasureHeldPress(const char* binary, const std::filesystem::path& song, int
     std::printf("held press in the Load dialog, %d files: no window\n", files);
   } else {
     Sleep(1000);
-    const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+    const std::string geometry = CommandOutput("xdotool getwindowgeometry --shell " + window);
     const auto at = geometry.find("WIDTH=");
     const int scale = at == std::string::npos ? 1 : std::max(1, std::atoi(geometry.c_str() + at + 6) / 640);
     // The editor above the plain window, for the pointer to be on it alone.
-    Shell("xdotool windowraise " + window);
-    Shell("xdotool mousemove --window " + window + " " + std::to_string(50 * scale) + " " + std::to_string(20 * scale));
+    CommandOutput("xdotool windowraise " + window);
+    CommandOutput("xdotool mousemove --window " + window + " " + std::to_string(50 * scale) + " " +
+                  std::to_string(20 * scale));
     Sleep(200);
-    Shell("xdotool mousedown --window " + plain_window + " 1");
-    Shell("xdotool mousedown 1");
+    CommandOutput("xdotool mousedown --window " + plain_window + " 1");
+    CommandOutput("xdotool mousedown 1");
     // Measured once the sound device has been let go, 3 s after the start,
     // as the idle figure is.
     std::this_thread::sleep_until(
@@ -412,7 +413,7 @@ void MeasureHeldPress(const char* binary, const std::filesystem::path& song, int
     const ProcessUse editor_before = ReadUse(editor), plain_before = ReadUse(plain);
     Sleep(held_seconds * 1000);
     const Rates editor_held = RatesSince(editor, editor_before), plain_held = RatesSince(plain, plain_before);
-    Shell("xdotool mouseup 1");
+    CommandOutput("xdotool mouseup 1");
     if (!Running(editor) || !Running(plain)) {
       std::printf("held press in the Load dialog, %d files: a window did not keep running\n", files);
       failed = true;
@@ -467,7 +468,7 @@ int main(int argc, char** argv) {
   RunCaseInChild(name.c_str(), 1);
   RunCaseInChild(name.c_str(), 2);
   MeasureIdleCpu(binary.c_str(), name.c_str());
-  if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) {
+  if (!std::getenv("DISPLAY") || CommandOutput("command -v xdotool").empty()) {
     std::printf("held press in the Load dialog: needs an X display and xdotool\n");
   } else {
     for (int files : {10, 5000}) MeasureHeldPress(binary.c_str(), song, files);

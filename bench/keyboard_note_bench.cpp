@@ -26,8 +26,8 @@
 
 namespace {
 
-using bench::Shell;
 using bench::Sleep;
+using test::CommandOutput;
 
 constexpr int kPresses = 30;
 
@@ -85,15 +85,15 @@ void Print(const char* what, std::vector<double> times) {
 // On its own thread while the editor runs on the main one.
 void PressAndTime() {
   Sleep(1500);  // the window is up and waiting
-  std::string window =
-      Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " --name '^Klangformer' 2>/dev/null");
+  std::string window = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                                     " --name '^Klangformer' 2>/dev/null");
   if (auto end = window.find('\n'); end != std::string::npos) window.erase(end);
   if (window.empty()) {
     std::printf("keyboard note bench: no window\n");
     std::fflush(stdout);
     _exit(1);
   }
-  const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+  const std::string geometry = CommandOutput("xdotool getwindowgeometry --shell " + window);
   const auto at = geometry.find("WIDTH=");
   const int scale = at == std::string::npos ? 1 : std::max(1, std::atoi(geometry.c_str() + at + 6) / 640);
   Xdotool xdotool;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: keyboard_note_bench SONG.CMF\n");
     return 2;
   }
-  if (!std::getenv("DISPLAY") || Shell("command -v xdotool").empty()) {
+  if (!std::getenv("DISPLAY") || CommandOutput("command -v xdotool").empty()) {
     std::printf("keyboard note bench: needs an X display and xdotool\n");
     return 1;
   }

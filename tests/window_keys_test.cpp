@@ -15,7 +15,7 @@
 
 namespace {
 
-using window_test::Command;
+using test::CommandOutput;
 using window_test::Pause;
 
 // Key-ons of a register log (B0h-B8h written with the key bit).
@@ -38,12 +38,12 @@ class WindowKeysTest : public window_test::WindowSession {};
 // dialog the same keys are the name, saved as typed, and sound nothing.
 TEST_F(WindowKeysTest, PianoKeysSoundOnTheEditorAndTypeInTheSaveDialog) {
   Start();
-  Command("xdotool windowfocus " + window_ + " 2>/dev/null; xdotool key z; xdotool key x");
+  CommandOutput("xdotool windowfocus " + window_ + " 2>/dev/null; xdotool key z; xdotool key x");
   Pause(300);
   EXPECT_EQ(KeyOns(directory_ + "/song.opl.log"), 2) << "two notes on the second player";
   ClickAt(600, 376);  // Save
   Pause(300);
-  Command("xdotool windowfocus " + window_ + " 2>/dev/null; xdotool type zx2q");
+  CommandOutput("xdotool windowfocus " + window_ + " 2>/dev/null; xdotool type zx2q");
   Pause(300);
   ClickAt(594, 329);  // ok
   Pause(300);

@@ -22,19 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/command_output.h"
 #include "tests/run_binary.h"
 
 namespace window_test {
 
-inline std::string Command(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
+using test::CommandOutput;
 
 // The number after "NAME=" in xdotool's shell-style output.
 inline int Field(const std::string& text, const std::string& name) {
@@ -49,7 +42,7 @@ class WindowSession : public ::testing::Test {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
-    if (Command("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+    if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
     // One window at a time: the tests share the display and its pointer.
     // Not handed to the program: a test that dies must let the next one go.
     lock_ = open("/tmp/klangformer-window-smoke.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
@@ -110,8 +103,8 @@ class WindowSession : public ::testing::Test {
     for (int i = 0; i < 100 && window_.empty() && !ended_; ++i) {
       Pause(100);
       ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
-      std::istringstream(Command("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                 " --name '^Klangformer( |$)' 2>/dev/null")) >>
+      std::istringstream(CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                                       " --name '^Klangformer( |$)' 2>/dev/null")) >>
           window_;
     }
     if (!window_.empty()) Pause(settle);
@@ -130,7 +123,7 @@ class WindowSession : public ::testing::Test {
     EXPECT_EQ(std::string(output.begin(), output.end()), "\nKel Tonmolo\n\nKlangweg 1, 12345 Musterstadt\n");
   }
 
-  std::string Title() { return Command("xdotool getwindowname " + window_); }
+  std::string Title() { return CommandOutput("xdotool getwindowname " + window_); }
   // The title once it holds part, or what it is after 10 s.
   std::string TitleOnceWith(const std::string& part) {
     std::string title = Title();
@@ -142,7 +135,7 @@ class WindowSession : public ::testing::Test {
   }
 
   int Scale() {
-    std::string geometry = Command("xdotool getwindowgeometry --shell " + window_);
+    std::string geometry = CommandOutput("xdotool getwindowgeometry --shell " + window_);
     return std::max(1, Field(geometry, "WIDTH") / 640);
   }
   // A real pointer's click at screen pixel (x, y) of the program. Two
@@ -150,10 +143,10 @@ class WindowSession : public ::testing::Test {
   // which windows rightly ignore.
   void ClickAt(int x, int y, const std::string& options = "") {
     const int scale = Scale();
-    Command("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
-            std::to_string(y * scale + scale / 2));
+    CommandOutput("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
+                  std::to_string(y * scale + scale / 2));
     Pause(150);
-    Command("xdotool click " + options + " 1");
+    CommandOutput("xdotool click " + options + " 1");
     Pause(300);
   }
 #ifdef KLANGFORMER_WINDOW_PIXELS
@@ -161,9 +154,9 @@ class WindowSession : public ::testing::Test {
   // y1-y2, one word per pixel, as RRGGBB.
   std::vector<std::string> Colours(int x1, int y1, int x2, int y2) {
     const int scale = Scale();
-    std::istringstream words(Command(std::string(KLANGFORMER_WINDOW_PIXELS) + " " + window_ + " " +
-                                     std::to_string(x1 * scale) + " " + std::to_string(y1 * scale) + " " +
-                                     std::to_string(x2 * scale) + " " + std::to_string(y2 * scale)));
+    std::istringstream words(CommandOutput(std::string(KLANGFORMER_WINDOW_PIXELS) + " " + window_ + " " +
+                                           std::to_string(x1 * scale) + " " + std::to_string(y1 * scale) + " " +
+                                           std::to_string(x2 * scale) + " " + std::to_string(y2 * scale)));
     std::vector<std::string> colours;
     for (std::string word; words >> word;) colours.push_back(word);
     return colours;

@@ -16,22 +16,23 @@ class WindowSmokeTest : public WindowSession {
 };
 
 TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
-  std::string geometry = Command("xdotool getwindowgeometry --shell " + window_);
+  std::string geometry = CommandOutput("xdotool getwindowgeometry --shell " + window_);
   int width = Field(geometry, "WIDTH"), height = Field(geometry, "HEIGHT");
   EXPECT_EQ(width % 640, 0) << geometry;
   EXPECT_EQ(width / 640, height / 480) << "scaled by one whole factor";
   int scale = std::max(1, width / 640);
   // The window manager is asked never to make it smaller than the picture.
-  if (!Command("command -v xprop").empty()) {
-    EXPECT_NE(Command("xprop -id " + window_ + " WM_NORMAL_HINTS").find("minimum size: 640 by 480"), std::string::npos)
-        << Command("xprop -id " + window_ + " WM_NORMAL_HINTS");
+  if (!CommandOutput("command -v xprop").empty()) {
+    EXPECT_NE(CommandOutput("xprop -id " + window_ + " WM_NORMAL_HINTS").find("minimum size: 640 by 480"),
+              std::string::npos)
+        << CommandOutput("xprop -id " + window_ + " WM_NORMAL_HINTS");
   }
   // Two commands: a click chained to a window would be a synthetic event,
   // which windows rightly ignore. Exit is x 560-638, y 454-478.
-  Command("xdotool mousemove --window " + window_ + " " + std::to_string(600 * scale) + " " +
-          std::to_string(466 * scale));
+  CommandOutput("xdotool mousemove --window " + window_ + " " + std::to_string(600 * scale) + " " +
+                std::to_string(466 * scale));
   Pause(200);
-  Command("xdotool click 1");
+  CommandOutput("xdotool click 1");
   ExpectNormalEnd();
 }
 
@@ -41,8 +42,8 @@ TEST_F(WindowSmokeTest, AClickOnExitEndsIt) {
 TEST_F(WindowSmokeTest, KeysTypedQuicklyAllReachTheDialogBeforeTheClick) {
   const int scale = Scale();
   auto move_to = [&](int x, int y) {
-    Command("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
-            std::to_string(y * scale + scale / 2));
+    CommandOutput("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
+                  std::to_string(y * scale + scale / 2));
     Pause(150);
   };
   for (const std::string name : {"probe", "quick9", "typedfas", "zq1"}) {
@@ -51,7 +52,7 @@ TEST_F(WindowSmokeTest, KeysTypedQuicklyAllReachTheDialogBeforeTheClick) {
     Pause(300);
     move_to(594, 329);  // the dialog's " save "
     // The keys (XTest, no delay between them) and the click right behind.
-    Command("xdotool type --delay 0 " + name + " && xdotool click 1");
+    CommandOutput("xdotool type --delay 0 " + name + " && xdotool click 1");
     const std::string saved = directory_ + "/" + name + ".sbi";
     for (int waited = 0; !std::filesystem::exists(saved) && waited < 10000; waited += 50) Pause(50);
     EXPECT_EQ(ReadFileBytes(saved).size(), 52u);
@@ -63,7 +64,7 @@ TEST_F(WindowSmokeTest, KeysTypedQuicklyAllReachTheDialogBeforeTheClick) {
     Pause(300);
   }
   move_to(600, 466);
-  Command("xdotool click 1");
+  CommandOutput("xdotool click 1");
   ExpectNormalEnd();
 }
 
@@ -119,7 +120,7 @@ TEST_F(WindowSmokeTest, TheHostKeysPlayAndKeepTheSongAndTheTitleSaysSo) {
   EXPECT_NE(TitleOnceWith("DEMO.CMF").find("DEMO.CMF"), std::string::npos);
   ClickAt(42, 17);  // the carrier Frequenz of instrument 1: 15
   EXPECT_NE(TitleOnceWith("(edited)").find("DEMO.CMF (edited)"), std::string::npos);
-  Command("xdotool key ctrl+p");
+  CommandOutput("xdotool key ctrl+p");
   size_t lines = 0;
   for (int waited = 0; lines < 50 && waited < 10000; waited += 50) {
     Pause(50);
@@ -127,7 +128,7 @@ TEST_F(WindowSmokeTest, TheHostKeysPlayAndKeepTheSongAndTheTitleSaysSo) {
     lines = size_t(std::count(log.begin(), log.end(), '\n'));
   }
   EXPECT_GE(lines, 50u) << "the song plays";
-  Command("xdotool key ctrl+s");
+  CommandOutput("xdotool key ctrl+s");
   EXPECT_NE(TitleOnceWith("kept as").find("kept as DEMO-1.CMF"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(directory_ + "/DEMO-1.CMF"));
   auto calls = ReadFileBytes(directory_ + "/fmdrv.log");
@@ -139,7 +140,7 @@ TEST_F(WindowSmokeTest, TheHostKeysPlayAndKeepTheSongAndTheTitleSaysSo) {
 
 #ifdef KLANGFORMER_CLOSE_WINDOW
 TEST_F(WindowSmokeTest, ClosingTheWindowEndsIt) {
-  Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " " + window_);
+  CommandOutput(std::string(KLANGFORMER_CLOSE_WINDOW) + " " + window_);
   ExpectNormalEnd();
 }
 
@@ -154,7 +155,7 @@ TEST_F(WindowSmokeTest, AWindowDestroyedFromOutsideEndsItAsAClose) {
       Start();
       Pause(4000);
     }
-    Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --destroy " + window_);
+    CommandOutput(std::string(KLANGFORMER_CLOSE_WINDOW) + " --destroy " + window_);
     ExpectNormalEnd();
   }
 }
@@ -166,7 +167,7 @@ TEST_F(WindowSmokeTest, ACutConnectionToTheDisplayEndsItAsAClose) {
       Start();
       Pause(4000);
     }
-    Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " --kill " + window_);
+    CommandOutput(std::string(KLANGFORMER_CLOSE_WINDOW) + " --kill " + window_);
     ExpectNormalEnd();
   }
 }

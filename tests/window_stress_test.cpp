@@ -15,7 +15,7 @@ class WindowStressTest : public WindowSession {
  protected:
   void TearDown() override {
     // A button held by a test that failed must not stay down for the next.
-    if (!IsSkipped()) Command("xdotool mouseup 1 2>/dev/null");
+    if (!IsSkipped()) CommandOutput("xdotool mouseup 1 2>/dev/null");
     WindowSession::TearDown();
   }
 
@@ -35,7 +35,7 @@ class WindowStressTest : public WindowSession {
   // The driver's calls so far, as fmdrv.log names them.
   std::vector<std::string> DriverCalls() const {
     std::vector<std::string> calls;
-    std::istringstream log(Command("cat " + directory_ + "/fmdrv.log 2>/dev/null"));
+    std::istringstream log(CommandOutput("cat " + directory_ + "/fmdrv.log 2>/dev/null"));
     for (std::string line; std::getline(log, line);) {
       std::istringstream fields(line);
       std::string sample, name;
@@ -64,19 +64,19 @@ class WindowStressTest : public WindowSession {
   // The real pointer's button goes down at screen pixel (x, y) and stays.
   void PressAt(int x, int y) {
     const int scale = Scale();
-    Command("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
-            std::to_string(y * scale + scale / 2));
+    CommandOutput("xdotool mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
+                  std::to_string(y * scale + scale / 2));
     Pause(150);
-    Command("xdotool mousedown 1");
+    CommandOutput("xdotool mousedown 1");
     Pause(300);
   }
   void ReleaseButton() {
-    Command("xdotool mouseup 1");
+    CommandOutput("xdotool mouseup 1");
     Pause(300);
   }
   void CloseWindow() {
 #ifdef KLANGFORMER_CLOSE_WINDOW
-    Command(std::string(KLANGFORMER_CLOSE_WINDOW) + " " + window_);
+    CommandOutput(std::string(KLANGFORMER_CLOSE_WINDOW) + " " + window_);
 #else
     GTEST_SKIP() << "no close_window tool";
 #endif
@@ -93,11 +93,11 @@ constexpr int kLowerX = 594, kLowerY = 329;
 TEST_F(WindowStressTest, ResizesDuringAHeldNoteLoseNeitherTheNoteNorItsRelease) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const auto files = UserFiles();
-  std::string geometry = Command("xdotool getwindowgeometry --shell " + window_);
+  std::string geometry = CommandOutput("xdotool getwindowgeometry --shell " + window_);
   const int width = Field(geometry, "WIDTH"), height = Field(geometry, "HEIGHT");
   PressAt(kPianoX, kPianoY);
   for (auto [w, h] : {std::pair{700, 500}, {1300, 1000}, {320, 240}, {643, 481}, {width, height}}) {
-    Command("xdotool windowsize " + window_ + " " + std::to_string(w) + " " + std::to_string(h));
+    CommandOutput("xdotool windowsize " + window_ + " " + std::to_string(w) + " " + std::to_string(h));
     Pause(150);
   }
   Pause(300);
@@ -123,7 +123,7 @@ TEST_F(WindowStressTest, AWindowClosedDuringTheDialogSavesNothing) {
   const auto files = UserFiles();
   ClickAt(kSaveX, kSaveY);
   // A name typed, so that the lower button would save it.
-  Command("xdotool windowfocus " + window_ + " 2>/dev/null; xdotool type ab");
+  CommandOutput("xdotool windowfocus " + window_ + " 2>/dev/null; xdotool type ab");
   Pause(300);
   CloseWindow();
   ExpectNormalEnd();
