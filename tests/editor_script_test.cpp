@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/captured_song_run.h"
 #include "tests/cmf_fixture.h"
 #include "tests/dialog_script.h"
 #include "tests/png_support.h"
@@ -13,27 +14,13 @@
 
 namespace {
 
-class EditorScriptTest : public ::testing::Test {
+class EditorScriptTest : public test::CapturedSongRun {
  protected:
-  void SetUp() override {
-    directory_ = MakeTemporaryDirectory();
-    CmfFixture song;
-    for (int k = 0; k < 3; ++k) song.instruments.push_back(NumberedInstrument(k));
-    auto bytes = BuildCmf(song);
-    WriteFileBytes(directory_ + "/SONG.CMF", std::vector<unsigned char>(bytes.begin(), bytes.end()));
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  ProgramRun Run(const std::string& script) {
-    return RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", directory_}}, script);
-  }
   gfx::Screen Shot(const std::string& name) {
     gfx::Screen screen{};
     EXPECT_TRUE(ReadPalettePng(directory_ + "/" + name + ".png", screen)) << name;
     return screen;
   }
-
-  std::string directory_;
 };
 
 // Instrument 2 edited with every kind of control, with Test on and a piano

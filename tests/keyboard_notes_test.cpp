@@ -17,6 +17,7 @@
 #include "platform/machine/dos.h"
 #include "platform/machine/memory.h"
 #include "platform/player/keyboard_notes.h"
+#include "tests/captured_song_run.h"
 #include "tests/cmf_fixture.h"
 #include "tests/machine_fixture.h"
 #include "tests/run_binary.h"
@@ -69,23 +70,9 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-class MachineKeyboardNotesRun : public ::testing::Test {
+class MachineKeyboardNotesRun : public test::CapturedSongRun {
  protected:
-  void SetUp() override {
-    directory_ = MakeTemporaryDirectory();
-    CmfFixture song;
-    for (int k = 0; k < 3; ++k) song.instruments.push_back(NumberedInstrument(k));
-    auto bytes = BuildCmf(song);
-    WriteFileBytes(directory_ + "/SONG.CMF", std::vector<unsigned char>(bytes.begin(), bytes.end()));
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  ProgramRun Run(const std::string& script) {
-    return RunKlangformer({"SONG.CMF"}, directory_, {{"KLANGFORMER_CAPTURE", directory_}}, script);
-  }
   LogReplay SongLog() { return Replay(directory_ + "/song.opl.log"); }
-
-  std::string directory_;
 };
 
 // A chord of three velocities, before any press: the first record's bytes
