@@ -6,6 +6,7 @@
 
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/second_voice.h"
+#include "tools/bank/formats/timbre_order_voice.h"
 
 namespace {
 
@@ -17,20 +18,6 @@ constexpr uint16_t kFourOperatorLength = 25;
 constexpr size_t kVoiceSize = 11;
 
 bool Recognises(const std::vector<uint8_t>&) { return false; }
-
-// A voice in the timbre's order (modulator's five, C0h, carrier's five)
-// at the record's places.
-void ReadVoice(const uint8_t* v, InstrumentRecord& r) {
-  for (int op = 0; op < 2; ++op) {
-    const uint8_t* o = v + 6 * op;
-    r[size_t(kModulatorCharacter + op)] = o[0];
-    r[size_t(kModulatorLevel + op)] = o[1];
-    r[size_t(kModulatorAttackDecay + op)] = o[2];
-    r[size_t(kModulatorSustainRelease + op)] = o[3];
-    r[size_t(kModulatorWaveform + op)] = o[4];
-  }
-  r[kFeedbackConnection] = v[5];
-}
 
 std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
   BankInstrument unused_drum;
@@ -61,9 +48,9 @@ std::string Read(const std::vector<uint8_t>& bytes, InstrumentBank& bank) {
                                 bytes.size());
     const uint8_t* t = &bytes[offset];
     BankInstrument instrument;
-    ReadVoice(t + 3, instrument.record);
+    ReadTimbreOrderVoice(t + 3, instrument.record);
     if (length == kFourOperatorLength) {
-      ReadVoice(t + 3 + kVoiceSize, instrument.second.record);
+      ReadTimbreOrderVoice(t + 3 + kVoiceSize, instrument.second.record);
       instrument.second.sounds = instrument.second.four_operator = true;
     }
     // A timbre of nothing plays nothing: an unused place.

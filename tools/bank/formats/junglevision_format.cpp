@@ -6,6 +6,7 @@
 
 #include "tools/bank/formats/byte_fields.h"
 #include "tools/bank/formats/second_voice.h"
+#include "tools/bank/formats/timbre_order_voice.h"
 #include "tools/common/counted.h"
 
 namespace {
@@ -23,26 +24,12 @@ bool Recognises(const std::vector<uint8_t>& bytes) {
                      [](uint8_t b) { return b == 0; });
 }
 
-// A voice in the file's order (the modulator's five, C0h, the carrier's
-// five) at the record's places.
-void ReadVoice(const uint8_t* v, InstrumentRecord& r) {
-  for (int op = 0; op < 2; ++op) {
-    const uint8_t* o = v + 6 * op;
-    r[size_t(kModulatorCharacter + op)] = o[0];
-    r[size_t(kModulatorLevel + op)] = o[1];
-    r[size_t(kModulatorAttackDecay + op)] = o[2];
-    r[size_t(kModulatorSustainRelease + op)] = o[3];
-    r[size_t(kModulatorWaveform + op)] = o[4];
-  }
-  r[kFeedbackConnection] = v[5];
-}
-
 BankInstrument ReadEntry(const uint8_t* e) {
   BankInstrument instrument;
-  ReadVoice(e + 2, instrument.record);
+  ReadTimbreOrderVoice(e + 2, instrument.record);
   instrument.record[kPercussionNoteByte] = e[1];
   // Operators 3-4 are kept whether they sound or not, as a WOPL keeps them.
-  ReadVoice(e + 2 + kVoiceSize, instrument.second.record);
+  ReadTimbreOrderVoice(e + 2 + kVoiceSize, instrument.second.record);
   instrument.second.sounds = instrument.second.four_operator = e[0] == 1;
   if (e[0] > 1)
     instrument.beyond_record.push_back("operator mode " + std::to_string(e[0]) +
