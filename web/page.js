@@ -176,7 +176,7 @@
   // plays, filled by the host a few blocks ahead of the output.
   const audio = (function () {
     const counters = { nonZeroFrames: 0, sounding: false, firstSoundAt: null, lastSoundAt: null, soundOutAt: null,
-      pressAt: null, state: 'none', kind: 'none', peak: 0 };
+      pressAt: null, state: 'none', kind: 'none', peak: 0, loudHandedAt: null };
     probe.audio = counters;
     let context = null;
     let worklet = null;
@@ -251,13 +251,16 @@
       },
       push(samples) {
         const floats = new Float32Array(samples.length);
-        // The loudest sample handed over, for the tests (which may set it to 0).
-        let peak = counters.peak;
+        // For the tests: the loudest sample handed over (they may set it to
+        // 0), and when sound was last handed over, since an output fed late
+        // falls silent for a moment while a note still rings.
+        let loudest = 0;
         for (let i = 0; i < samples.length; ++i) {
           floats[i] = samples[i] / 32768;
-          peak = Math.max(peak, Math.abs(samples[i]));
+          loudest = Math.max(loudest, Math.abs(samples[i]));
         }
-        counters.peak = peak;
+        counters.peak = Math.max(counters.peak, loudest);
+        if (loudest > 0) counters.loudHandedAt = performance.now();
         if (worklet) {
           worklet.port.postMessage(floats, [floats.buffer]);
         } else if (ring) {

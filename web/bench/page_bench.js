@@ -17,7 +17,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { Open, OpenPage, kDesktopViewport } = require('../tests/browser.js');
-const { At, Click, Settle } = require('../tests/page_driving.js');
+const { At, Click, Settle, Quiet } = require('../tests/page_driving.js');
 const { kPianoKey, kLoad, kDialogFirstEntry, kDialogCancel } = require('../tests/screen_points.js');
 
 const kSite = process.env.KLANGFORMER_SITE || path.join(__dirname, '../../build/web/site');
@@ -120,10 +120,8 @@ async function PianoPoint(page) {
 // timestamp of it), and to the page hearing of it from the worklet: a
 // press of the mouse at point, or of the key whose code is key.
 async function PressToSample(page, point, key = null) {
-  // The last sound's faint end may come and go for a moment: only after a
-  // spell of silence is the next sound's start the press's.
-  await page.waitForFunction(() => !window.klangformer.audio.sounding &&
-    performance.now() - (window.klangformer.audio.lastSoundAt || 0) > 250, { timeout: 10000 });
+  // Only after a spell of silence is the next sound's start the press's.
+  await Quiet(page, 10000);
   const before = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
   if (key) {
     await page.keyboard.down(key);
@@ -137,7 +135,7 @@ async function PressToSample(page, point, key = null) {
   await sleep(100);
   if (key) await page.keyboard.up(key);
   else await page.mouse.up();
-  await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+  await Quiet(page, 10000);
   return { out: audio.soundOutAt - audio.pressAt, heard: audio.firstSoundAt - audio.pressAt };
 }
 function MedianAndWorst(values) {

@@ -12,7 +12,7 @@ const assert = require('node:assert');
 const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
-const { Click, Settle, FramesAfter, WaitForFile } = require('./page_driving.js');
+const { Click, Settle, Quiet, FramesAfter, WaitForFile } = require('./page_driving.js');
 const { kDemoSong, kSave, kDialogCancel, kDialogOk } = require('./screen_points.js');
 
 const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -49,9 +49,6 @@ function StandInMidi() {
 }
 
 const Audio = (page) => page.evaluate(() => window.klangformer.audio);
-async function Quiet(page) {
-  await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 20000 });
-}
 // The loudest sample of a note held 400 ms: play() starts it, release()
 // ends it, and the sound must stop after.
 async function PeakOf(page, play, release) {

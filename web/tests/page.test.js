@@ -10,7 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
-const { At, Click, Settle, FramesAfter, WaitForFile, DiffAgainstPng, AssertScreen } = require('./page_driving.js');
+const { At, Click, Settle, Quiet, FramesAfter, WaitForFile, DiffAgainstPng, AssertScreen } = require('./page_driving.js');
 const {
   kDemoSong, kCarrierFrequency, kCarrierTremolo, kPianoKey, kSave, kLoad,
   kExit, kDialogFirstEntry, kDialogThirdEntry, kDialogCancel, kDialogOk,
@@ -119,7 +119,7 @@ test('the web page in chromium', async (t) => {
     const held = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
     assert.ok(held > 48000 * 0.2, 'a held key sounds on: ' + held + ' frames');
     await page.mouse.up();
-    await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+    await Quiet(page, 10000);
     const released = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.strictEqual(await page.evaluate(() => window.klangformer.audio.nonZeroFrames), released,
@@ -140,7 +140,7 @@ test('the web page in chromium', async (t) => {
     await page.waitForFunction((n) => window.klangformer.audio.nonZeroFrames > n, { timeout: 10000 }, before);
     assert.strictEqual(await page.evaluate(() => window.klangformer.audio.state), 'running');
     await page.mouse.up();
-    await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+    await Quiet(page, 10000);
   });
 
   await t.test('at rest the page sleeps until the next event, and a press held in the Load dialog does not keep it reading', async () => {
@@ -296,7 +296,7 @@ test('the page in a browser without AudioWorklet sounds through a ScriptProcesso
   await page.waitForFunction(() => window.klangformer.audio.nonZeroFrames > 48000 * 0.1, { timeout: 10000 });
   assert.strictEqual(await page.evaluate(() => window.klangformer.audio.kind), 'ScriptProcessor');
   await page.mouse.up();
-  await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+  await Quiet(page, 10000);
   const released = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
   await new Promise((resolve) => setTimeout(resolve, 300));
   assert.strictEqual(await page.evaluate(() => window.klangformer.audio.nonZeroFrames), released);

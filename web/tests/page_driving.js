@@ -34,6 +34,15 @@ async function Settle(page, quietMs = 150) {
     }
   }
 }
+// Until no sound reaches the output and none has been handed to it for a
+// while: an output the page feeds too late (a busy machine) is silent for
+// a moment while the note still rings, and more of it follows.
+async function Quiet(page, timeoutMs = 20000) {
+  await page.waitForFunction(() => {
+    const audio = window.klangformer.audio;
+    return !audio.sounding && (audio.loudHandedAt === null || performance.now() - audio.loudHandedAt > 250);
+  }, { timeout: timeoutMs });
+}
 // The page presents only when a pixel changed: an action that changes
 // none (a tap beside every control) shows no new frame, and that is no
 // failure. The screen is compared afterwards in any case.
@@ -89,4 +98,4 @@ async function AssertScreen(page, png, what) {
   assert.strictEqual(diff.differing, 0, what + ': ' + diff.differing + ' pixels differ, the first at ' +
     JSON.stringify(diff.first));
 }
-module.exports = { At, Click, Settle, FramesAfter, WaitForFile, DiffAgainstPng, AssertScreen };
+module.exports = { At, Click, Settle, Quiet, FramesAfter, WaitForFile, DiffAgainstPng, AssertScreen };

@@ -10,7 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
-const { At, Click, Settle, FramesAfter, WaitForFile } = require('./page_driving.js');
+const { At, Click, Settle, Quiet, FramesAfter, WaitForFile } = require('./page_driving.js');
 const { kDemoSong, kCarrierFrequency, kAnotherFrequency, kCarrierTremolo, kPianoKey, kExit } = require('./screen_points.js');
 
 // The same edits natively, as the headless host's script.
@@ -70,7 +70,7 @@ test('the song under the editor on the page', async (t) => {
   });
 
   await t.test('the sound rests only when the song and the program\'s notes both rest', async () => {
-    await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 30000 });
+    await Quiet(page, 30000);
     await page.click('#play');
     await page.waitForFunction(() => window.klangformer.audio.sounding, { timeout: 10000 });
     // A note of the program's own, released: the song still sounds, and
@@ -87,7 +87,7 @@ test('the song under the editor on the page', async (t) => {
     // Stopped, its notes ring out (some for seconds, far below hearing),
     // and then the output rests.
     await page.click('#play');
-    await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 30000 });
+    await Quiet(page, 30000);
     await page.waitForFunction(() => window.klangformer.audio.state === 'suspended', { timeout: 10000 });
   });
 

@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { Open, OpenPage } = require('./browser.js');
 const { RunNative } = require('./native.js');
-const { Settle, FramesAfter, AssertScreen } = require('./page_driving.js');
+const { Settle, Quiet, FramesAfter, AssertScreen } = require('./page_driving.js');
 const { kDemoSong, kCarrierFrequency, kCarrierTremolo, kModulatorVolume, kPianoKey } = require('./screen_points.js');
 
 // Touches arrive in whole CSS pixels, and on a phone a CSS pixel is more
@@ -34,7 +34,7 @@ async function Sounding(page) {
     { timeout: 10000 });
 }
 async function Silent(page) {
-  await page.waitForFunction(() => !window.klangformer.audio.sounding, { timeout: 10000 });
+  await Quiet(page, 10000);
   const released = await page.evaluate(() => window.klangformer.audio.nonZeroFrames);
   await new Promise((resolve) => setTimeout(resolve, 300));
   assert.strictEqual(await page.evaluate(() => window.klangformer.audio.nonZeroFrames), released,
