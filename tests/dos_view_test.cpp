@@ -129,6 +129,16 @@ class DosViewOfAFolder : public DosScratchDirectory {
       found.push_back(record.name);
     return found;
   }
+  // The first byte of the file a DOS name opens, or -1 where it opens none.
+  static int FirstByteOpenedAs(const std::string& name) {
+    uint16_t handle = 0;
+    if (dos::OpenFile(name, dos::kReadOnly, handle) != dos::kNoError) return -1;
+    uint8_t value = 0;
+    uint16_t count = 0;
+    dos::ReadFileByte(handle, value, count);
+    dos::CloseFile(handle);
+    return count == 1 ? value : -1;
+  }
 };
 
 TEST_F(DosViewOfAFolder, EveryChangeOfTheFolderShowsAtOnce) {
@@ -201,34 +211,19 @@ TEST_F(DosViewOfAFolder, AnAliasShownKeepsNamingItsFile) {
   // Back again, its alias is a real name now: it takes a new number.
   WriteHostFile("soundtrack_b.sbi", "b again");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"SOUNDT~1.SBI", "SOUNDT~2.SBI", "SOUNDT~3.SBI", "SOUNDT~4.SBI"}));
-  uint16_t handle = 0;
-  ASSERT_EQ(dos::OpenFile("SOUNDT~4.SBI", dos::kReadOnly, handle), dos::kNoError);
-  uint8_t value = 0;
-  uint16_t count = 0;
-  dos::ReadFileByte(handle, value, count);
-  EXPECT_EQ(value, 'b');
-  dos::CloseFile(handle);
+  EXPECT_EQ(FirstByteOpenedAs("SOUNDT~4.SBI"), 'b');
   // A machine switched on afresh numbers the names in byte order again.
   dos::ResetDirectories();
   EXPECT_EQ(Listing("SOUNDT~?.SBI"),
             (std::vector<std::string>{"SOUNDT~1.SBI", "SOUNDT~2.SBI", "SOUNDT~3.SBI", "SOUNDT~4.SBI"}));
-  ASSERT_EQ(dos::OpenFile("SOUNDT~2.SBI", dos::kReadOnly, handle), dos::kNoError);
-  dos::ReadFileByte(handle, value, count);
-  EXPECT_EQ(value, '0');
-  dos::CloseFile(handle);
+  EXPECT_EQ(FirstByteOpenedAs("SOUNDT~2.SBI"), '0');
 }
 
 TEST_F(DosViewOfAFolder, AnAliasOpensTheFileItStandsFor) {
   WriteHostFile("soundtrack_final.cmf", "the song");
   WriteHostFile("ABC.SBI", "upper");
   WriteHostFile("abc.sbi", "lower");
-  uint16_t handle = 0;
-  ASSERT_EQ(dos::OpenFile("Soundt~1.Cmf", dos::kReadOnly, handle), dos::kNoError);
-  uint8_t value = 0;
-  uint16_t count = 0;
-  dos::ReadFileByte(handle, value, count);
-  EXPECT_EQ(value, 't');
-  dos::CloseFile(handle);
+  EXPECT_EQ(FirstByteOpenedAs("Soundt~1.Cmf"), 't');
   // Twins: listed, opened, asked about and replaced, one file.
   EXPECT_EQ(Listing("*.sbi"), (std::vector<std::string>{"ABC.SBI"}));
   uint8_t attribute = 0;
@@ -243,6 +238,7 @@ TEST_F(DosViewOfAFolder, AnAliasOpensTheFileItStandsFor) {
   EXPECT_EQ(ReadHostFile("soundtrack_final.cmf"), "saved");
   EXPECT_FALSE(std::filesystem::exists("SOUNDT~1.CMF"));
   // A new name is made exactly as given, in 8.3.
+  uint16_t handle = 0;
   ASSERT_EQ(dos::CreateNewFile("soundtra.cmf", handle), dos::kNoError);
   dos::CloseFile(handle);
   EXPECT_TRUE(std::filesystem::exists("soundtra.cmf"));
