@@ -47,6 +47,14 @@ void WoplOperator(const Record& r, int op, uint8_t* o) {
   o[4] = r[size_t(8 + op)];
 }
 
+// A WOPL voice at byte v of an entry: feedback/connection, then the
+// operators in file order, carrier before modulator.
+void WoplVoice(const Record& r, uint8_t* v) {
+  v[0] = r[10];
+  WoplOperator(r, 1, v + 2);
+  WoplOperator(r, 0, v + 7);
+}
+
 }  // namespace
 
 Record SampleRecord(uint8_t seed) {
@@ -166,29 +174,22 @@ FileBytes WoplFile(int version, const std::vector<Record>& records) {
   if (version >= 2) Put(b, 19, "Melodies");
   auto entry = [&](size_t slot) { return 19 + meta + slot * size; };
   for (size_t slot = 0; slot < 256; ++slot) b[entry(slot) + 39] = 0x04;  // blank
-  // Operators in file order: carrier, modulator (of each voice).
   size_t e = entry(0);
   Put(b, e, "Lead");
   Be16(b, e + 32, uint16_t(-7));
   b[e + 39] = 0;
-  b[e + 40] = records[0][10];
-  WoplOperator(records[0], 1, &b[e + 42]);
-  WoplOperator(records[0], 0, &b[e + 47]);
+  WoplVoice(records[0], &b[e + 40]);
   e = entry(1);
   Put(b, e, "Four");
   b[e + 39] = 0x01;
-  b[e + 40] = records[0][10];
-  WoplOperator(records[0], 1, &b[e + 42]);
-  WoplOperator(records[0], 0, &b[e + 47]);
+  WoplVoice(records[0], &b[e + 40]);
   WoplOperator(records[1], 1, &b[e + 52]);
   WoplOperator(records[1], 0, &b[e + 57]);
   e = entry(128 + 36);
   Put(b, e, "Kick");
   b[e + 38] = 45;
   b[e + 39] = 0;
-  b[e + 40] = records[1][10];
-  WoplOperator(records[1], 1, &b[e + 42]);
-  WoplOperator(records[1], 0, &b[e + 47]);
+  WoplVoice(records[1], &b[e + 40]);
   return b;
 }
 
@@ -199,9 +200,7 @@ FileBytes OpliFile(const std::vector<Record>& records) {
   const size_t e = 14;
   Put(b, e, "Lead");
   Be16(b, e + 32, uint16_t(-7));
-  b[e + 40] = records[0][10];
-  WoplOperator(records[0], 1, &b[e + 42]);
-  WoplOperator(records[0], 0, &b[e + 47]);
+  WoplVoice(records[0], &b[e + 40]);
   return b;
 }
 
