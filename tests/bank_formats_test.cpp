@@ -322,6 +322,7 @@ TEST(BankFormats, DamagedFilesAreRefusedWithTheReason) {
       {"program.ad", poke(AilFile({a, a}), 0, {200}), "names program 200 of bank 0, beyond MIDI's 0-127"},
       {"cut.o3", cut(O3BankFile({a, a}), 7679), "shorter than 128 records of 60 bytes"},
       {"cut.op3", cut(JunglevisionFile({a, a}), 39), "shorter than a Junglevision header (40 bytes)"},
+      {"signature.op3", cut(JunglevisionFile({a, a}), 26), "file of 26 bytes is shorter than a Junglevision header"},
       {"last.op3", cut(JunglevisionFile({a, a}), 40 + 3 * 24 - 1), "3 instruments of 24 bytes ends at byte 112"},
       {"programs.op3", poke(JunglevisionFile({a, a}), 36, {127}),
        "the melodic instruments' programs 127-128 go past 127"},

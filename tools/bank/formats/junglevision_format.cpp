@@ -18,9 +18,12 @@ constexpr size_t kEntrySize = 24;
 constexpr size_t kVoiceSize = 11;
 constexpr size_t kSlots = 128;
 
+// By the signature and the zeros after it that the file holds: a file cut
+// short of its header is known, and refused as short.
 bool Recognises(const std::vector<uint8_t>& bytes) {
   if (!bank_bytes::HasBytesAt(bytes, 0, kSignature, sizeof kSignature - 1)) return false;
-  return std::all_of(bytes.begin() + long(sizeof kSignature - 1), bytes.begin() + long(kSignatureField),
+  const size_t zeros_end = std::min(bytes.size(), kSignatureField);
+  return std::all_of(bytes.begin() + long(sizeof kSignature - 1), bytes.begin() + long(zeros_end),
                      [](uint8_t b) { return b == 0; });
 }
 
