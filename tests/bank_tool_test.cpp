@@ -373,6 +373,11 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
       << bnk.errors;
   EXPECT_TRUE(Has(bnk.errors, "name cut to 8 characters (BNK holds no more): \"Bass Dru\"")) << bnk.errors;
   EXPECT_TRUE(Has(Bank({"list", "gm.dat"}).output, "AdLib instrument bank (BNK), 3 instruments"));
+  // A BNK names an unnamed instrument for its place; that is no cut name.
+  WriteBytes("apogee.tmb", TmbFile({SampleRecord(1), SampleRecord(2)}));
+  ProgramRun unnamed = Bank({"convert", "apogee.tmb", "apogee.bnk"});
+  ASSERT_EQ(unnamed.exit_code, 0) << unnamed.errors;
+  EXPECT_FALSE(Has(unnamed.errors, "name cut")) << unnamed.errors;
 
   ProgramRun one = Bank({"convert", "GENMIDI.OP2:bass drum", "drum.sbi"});
   ASSERT_EQ(one.exit_code, 0) << one.errors;

@@ -23,8 +23,9 @@ struct BankFormat {
   // The whole file into bank. Returns an empty text or why not, one line
   // without the file's name.
   std::string (*read)(const std::vector<uint8_t>& bytes, InstrumentBank& bank);
-  // nullptr for a format only read. Writes instruments (every one named)
-  // into bytes; each field it cannot hold goes into lost as one line.
+  // nullptr for a format only read. Writes instruments (an unnamed one has
+  // an empty name) into bytes; each field it cannot hold goes into lost as
+  // one line.
   // Returns an empty text or why the instruments cannot be written.
   std::string (*write)(const std::vector<BankInstrument>& instruments, std::vector<uint8_t>& bytes,
                        std::vector<std::string>& lost);

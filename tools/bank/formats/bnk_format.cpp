@@ -200,7 +200,7 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
     // Cut to the chip's bits as the reader cuts them (the rest is named).
     for (int op : {kModulator, kCarrier}) f[kWaveAt + size_t(op)] = OperatorValue(r.data(), kWaveformField, op);
     NoteRecordLosses(i, all[i], held, "a BNK", lost);
-    NoteNameCut(i, all[i], names[i], kNameSize - 1, "BNK", lost);
+    NoteNameCut(i, named[i], names[i], kNameSize - 1, "BNK", lost);
     NoteDrumLoss(i, all[i], "BNK", lost);
   }
   // The name list sorted by name, as the AdLib tools look names up.
