@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/graphics/screen.h"
@@ -46,9 +47,9 @@ EM_JS(void, kf_show_keys, (const char* label), { Module.host.showKeys(UTF8ToStri
 namespace host {
 namespace {
 
-// The kinds of event the page hands over. This is their one list: the
-// page names them (kPageEventNames) and the module's half numbers them
-// from the names this host hands it at its start.
+// The kinds of event the page hands over, and their names below: the page
+// queues events by name, and the module's half numbers them from the names
+// this host hands it at its start.
 enum PageEvent {
   kNoEvent = 0,
   kPointer = 1,  // fields: buttons, x, y (screen pixels)
@@ -66,12 +67,22 @@ enum PageEvent {
   kKeysLost = 9,      // the page lost the keyboard: every key is up
   kMidiMessage = 10,  // fields: status, first and second data byte
 };
-// Their names as the page queues them, in the order of their numbers.
-constexpr const char* kPageEventNames =
-    ",pointer,keyName,character,close,exposed,songPlayOrStop,songKeep,keyUp,keysLost,midiMessage";
+// Their names as the page queues them, by number.
+constexpr const char* kPageEventNames[] = {
+    "", "pointer", "keyName", "character", "close", "exposed", "songPlayOrStop", "songKeep", "keyUp", "keysLost",
+    "midiMessage",
+};
+static_assert(std::size(kPageEventNames) == kMidiMessage + 1, "a name for every kind");
+
+// The names as one list, a kind's name at the place of its number.
+std::string PageEventNameList() {
+  std::string list = kPageEventNames[0];
+  for (size_t kind = 1; kind < std::size(kPageEventNames); ++kind) list += std::string(",") + kPageEventNames[kind];
+  return list;
+}
 
 // While the output runs, what was handed to it is topped up once half of
-// it has played.
+// it has played; a resting source is kept up with it as often.
 constexpr int64_t kFeedEveryMs = int64_t(WebHost::kAudioLead) * 1000 / 2 / kOutputRate;
 // A busy program still lets the browser run this often (events, painting).
 constexpr uint64_t kYieldEveryMs = 8;
@@ -83,7 +94,7 @@ constexpr uint64_t kStartingLimitMs = 250;
 // The page's AudioContext outlives a run: one suspended by the run before
 // (its end, or its rest) is resting, and the first note brings it back.
 WebHost::WebHost() : block_(kAudioBlock) {
-  kf_event_kinds(kPageEventNames);
+  kf_event_kinds(PageEventNameList().c_str());
   silent_clock_.Start(NowMs());
   if (kf_audio_resting() != 0) sound_ = Sound::kResting;
 }
@@ -203,6 +214,7 @@ bool WebHost::TakeEvents() {
       default: break;
     }
   }
+  FeedNewSound();
   return happened;
 }
 
@@ -215,6 +227,7 @@ bool WebHost::TakeEvents() {
 // output's and a late note is not played later still; a sound that began
 // since the last rest is not cut, it starts with the next frames.
 void WebHost::FeedOutput() {
+  new_sound_due_ = false;
   if (!source_) return;
   const auto played = int64_t(kf_audio_played());
   if (played < 0) return;
@@ -238,6 +251,10 @@ void WebHost::FeedOutput() {
     kf_audio_push(block_.data(), kAudioBlock);
     pushed_frames_ += kAudioBlock;
   }
+}
+
+void WebHost::FeedNewSound() {
+  if (new_sound_due_ && sound_ == Sound::kRunning) FeedOutput();
 }
 
 // Follows the page's AudioContext, and feeds it while it runs. Without
@@ -281,32 +298,51 @@ void WebHost::RestAudioWhenQuiet() {
   silent_clock_.Start(now);
 }
 
-// A driver call that starts a sound is heard at once: a running context
-// is fed its first frames now, not at the next read, and a resting one is
-// brought back.
+// Before a driver call a resting source's clock catches up with the
+// output's (or the wall clock's), so a note after a rest starts at its
+// right time.
+void WebHost::LockAudio() {
+  if (source_ && source_->Resting()) PumpAudio();
+}
+
+// A driver call that starts a sound is fed to a running context once the
+// calls around it are made: at the end of the events that made them, or
+// at the program's next read. Every call of a burst (the notes of a
+// chord, a song and the notes held under it) then lands on the same
+// frame. A resting context is brought back.
 void WebHost::UnlockAudio() {
-  if (sound_ == Sound::kRunning && rested_when_fed_ && source_ && !source_->Resting()) FeedOutput();
+  if (sound_ == Sound::kRunning && rested_when_fed_ && source_ && !source_->Resting()) new_sound_due_ = true;
   if (sound_ != Sound::kResting || !source_ || source_->Resting()) return;
   kf_audio_resume();
   sound_ = Sound::kStarting;
   starting_since_ms_ = NowMs();
 }
 
+// When the running output has played half of what it was handed. The
+// wait begins after the read's own work (events, drawing), so this counts
+// from what is still queued, not from the feed. A resting source hands
+// nothing over; the reads still keep it up with the output every
+// kFeedEveryMs: a rest's first stretch still runs the chip (until its
+// envelopes have ended), and a note must not wait behind a long stretch
+// of that.
+int64_t WebHost::OutputDueMs() const {
+  const double played = kf_audio_played();
+  if (!source_ || source_->Resting() || played < 0) return kFeedEveryMs;
+  const int64_t queued = pushed_frames_ - int64_t(played);
+  return std::max<int64_t>(0, (queued - kAudioLead / 2) * 1000 / kOutputRate);
+}
+
 // What the wait must not pass: the host core's policy, with this host's
 // pushed output, topped up while it sounds and watched while it starts.
-// While it runs the reads also keep a resting source up with it: a rest's
-// first stretch still runs the chip (until its envelopes have ended), and
-// a note must not wait behind a long stretch of that.
 int64_t WebHost::WaitMs(SongControls* song, uint64_t now_ms) {
   const bool sounding = source_ && !source_->Resting();
   WaitInputs wait;
   wait.present_due_ms = display_open_ ? present_.DueInMs(now_ms) : -1;
   wait.rest_due_ms = sound_ == Sound::kRunning ? sound_rest_.DueInMs(now_ms) : -1;
   if (song) wait.title_due_ms = song->TitleDueInMs(now_ms);
-  if (sound_ == Sound::kRunning) wait.output_due_ms = kFeedEveryMs;
+  if (sound_ == Sound::kRunning) wait.output_due_ms = OutputDueMs();
   if (sound_ == Sound::kStarting) wait.output_due_ms = kIdleWaitMs;
   wait.sounding = sounding;
-  wait.song_playing = song && song->playing();
   wait.idle_reads = idle_reads_;
   return host::WaitMs(wait);
 }
@@ -343,6 +379,7 @@ MouseState WebHost::ReadMouse() {
   const uint64_t now = NowMs();
   if (song) {
     song->BetweenReads(now);
+    FeedNewSound();
     ShowSong(*song);
     ShowKeys();
   }

@@ -37,7 +37,7 @@ class WebHost : public Host {
   void SetPointerVisible(bool visible) override;
   int AudioRate() const override { return kOutputRate; }
   void SetAudioSource(AudioSource* source) override;
-  void LockAudio() override {}
+  void LockAudio() override;
   void UnlockAudio() override;
   void Shutdown() override;
 
@@ -53,7 +53,9 @@ class WebHost : public Host {
   static uint64_t NowMs();
   void PumpAudio();
   void FeedOutput();
+  void FeedNewSound();
   void RestAudioWhenQuiet();
+  int64_t OutputDueMs() const;
   int64_t WaitMs(SongControls* song, uint64_t now_ms);
   // The pointer as the page reports it, in screen pixels.
   struct PagePointer {
@@ -83,6 +85,7 @@ class WebHost : public Host {
   Sound sound_ = Sound::kOff;
   int64_t pushed_frames_ = 0;    // handed to the page, in its output's frames
   bool rested_when_fed_ = true;  // the source rested when the output was last fed
+  bool new_sound_due_ = false;   // a driver call started a sound the output has not been fed
   SoundRest sound_rest_;
   uint64_t starting_since_ms_ = 0;
   SilentClock silent_clock_;
