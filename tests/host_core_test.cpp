@@ -58,8 +58,6 @@ TEST(HostCoreWait, AReadWaitsForTheNextEventUnlessSomethingFallsDue) {
   sounding_long.idle_reads = host::kReadsBeforeLongWait + 1;
   host::WaitInputs output_low = sounding;
   output_low.output_due_ms = 2;
-  host::WaitInputs playing;
-  playing.song_playing = true;
   host::WaitInputs present_soon = sounding_long;
   present_soon.present_due_ms = 3;
   host::WaitInputs rest;
@@ -72,7 +70,6 @@ TEST(HostCoreWait, AReadWaitsForTheNextEventUnlessSomethingFallsDue) {
       {"sounding", sounding, host::kIdleWaitMs},
       {"sounding, long idle", sounding_long, host::kLongIdleWaitMs},
       {"a pushed output running low", output_low, 2},
-      {"the song playing", playing, host::kIdleWaitMs},
       {"a present held back", present_soon, 3},
       {"the output let go later", rest, 2500},
       {"a title message running out first", title, 1200},

@@ -98,7 +98,7 @@ int64_t WaitMs(const WaitInputs& in) {
   due_in(in.rest_due_ms);
   due_in(in.title_due_ms);
   due_in(in.output_due_ms);
-  if (in.sounding || in.song_playing) due_in(in.idle_reads > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs);
+  if (in.sounding) due_in(in.idle_reads > kReadsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs);
   return wait;
 }
 

@@ -95,7 +95,6 @@ struct WaitInputs {
   int64_t title_due_ms = -1;    // a message in the title runs out
   int64_t output_due_ms = -1;   // a pushed output: what it was handed runs low
   bool sounding = false;        // the source does not rest: its end is noticed by reads
-  bool song_playing = false;    // the time played moves
   int idle_reads = 0;           // reads in a row with nothing happening
 };
 int64_t WaitMs(const WaitInputs& inputs);
