@@ -72,7 +72,7 @@ class Host : public gfx::Display {
   // The mouse driver's view, as the contract above says: pumps events,
   // shows the screen when it changed (at most once a display refresh),
   // and, when nothing happened, waits: until the next event when nothing
-  // sounds, no button is held and nothing else is due, else a little.
+  // sounds and nothing else is due, else a little.
   virtual MouseState ReadMouse() = 0;
   virtual void SetPointerVisible(bool visible) = 0;
 

@@ -116,7 +116,8 @@ int ListMidiPorts(FILE* out, FILE* errors) {
 
 std::unique_ptr<MidiInput> MidiInput::Open(const std::string& choice, void (*wake)()) {
   // Made before the MIDI system's thread starts (with the input below),
-  // so that thread sees the ring as made, whatever it runs first.
+  // so that thread sees the ring as made, whatever it runs first; and
+  // made first, it outlives that input and its thread on every way out.
   std::unique_ptr<MidiInput> input(new MidiInput());
   input->wake_ = wake;
   std::unique_ptr<RtMidiIn> in = MakeInput();
