@@ -39,7 +39,10 @@ Module['host'] = {
         HEAP32[(fields >> 2) + 2] = event.data[2];
         break;
     }
-    return Module.host.eventKinds[event.kind] || 0;
+    // A kind the host does not know is passed over (-1), not taken for the
+    // end of the queue.
+    var kind = Module.host.eventKinds[event.kind];
+    return kind === undefined ? -1 : kind;
   },
   wait: function (milliseconds) { return Module.page.wait(milliseconds); },
   audioPlayed: function () { return Module.page.audio.played(); },
