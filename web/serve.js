@@ -38,7 +38,9 @@ function Serve(folder, port) {
       'Cache-Control': 'no-cache',
       Vary: 'Accept-Encoding',
     };
-    // The gzip copy made at build time, where the browser takes gzip.
+    // The gzip copy made at build time, where the browser takes gzip and
+    // the copy is not older than its file (a build of the program alone
+    // leaves the copies of the last whole build).
     const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
     const Send = (bytes, encoded) => {
       response.writeHead(200, encoded ? { ...headers, 'Content-Encoding': 'gzip' } : headers);
@@ -55,7 +57,19 @@ function Serve(folder, port) {
       Plain();
       return;
     }
-    fs.readFile(file + '.gz', (error, bytes) => (error ? Plain() : Send(bytes, true)));
+    fs.stat(file, (error, plain) => {
+      if (error) {
+        Plain();
+        return;
+      }
+      fs.stat(file + '.gz', (gzError, copy) => {
+        if (gzError || copy.mtimeMs < plain.mtimeMs) {
+          Plain();
+          return;
+        }
+        fs.readFile(file + '.gz', (readError, bytes) => (readError ? Plain() : Send(bytes, true)));
+      });
+    });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
