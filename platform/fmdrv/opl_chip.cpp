@@ -12,11 +12,14 @@ namespace fmdrv {
 namespace {
 constexpr int kChunkFrames = 1024;
 // A core quiet this many of its samples has settled into the cycles the
-// skip of a rest relies on (each at most 8 samples long).
+// skip of a rest relies on (each at most 16 samples long, and entered
+// within as many).
 constexpr uint64_t kSettledSamples = 16;
 // The core's own samples run for real at the end of a rest, after the
-// rest of it is skipped: enough for every operator's sign to settle
-// (a phase stays on a half-wave boundary for at most 512 samples).
+// rest of it is skipped: enough for every operator's sign to settle (a
+// phase that steps by other than whole quarter waves stays on a half-wave
+// boundary for at most 512 samples; the skip goes round the others'
+// cycles whole).
 constexpr uint64_t kResumeWindow = 2048;
 }  // namespace
 

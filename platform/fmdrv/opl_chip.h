@@ -56,7 +56,8 @@ class OplChip {
   // At rest: nothing keyed on and a tenth of a second of silence (every
   // sample IsSilentSample) since the last write. The chip then gives
   // exact zeros. Its core runs on until every envelope has ended, then
-  // stops (a waiting editor costs no processor time); the next write
+  // stops (a waiting editor costs no processor time; an operator let go
+  // with release rate 0 never ends, and keeps it running); the next write
   // moves it on by the time it stood still, exactly as running would
   // have, so that what sounds after a rest is what a chip that never
   // rested gives. This is the one rule for when the sound has died away:

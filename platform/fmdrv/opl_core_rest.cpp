@@ -17,9 +17,12 @@
 // feeds itself back, since its input is then its own last two outputs. Its
 // phase decides the sign alone wherever it is not on a half-wave boundary
 // (the -1 of the feedback cannot move it across), so two such samples in a
-// row settle it. An operator whose phase steps only by half waves never
-// leaves the boundary or never reaches it: its sign then repeats in a cycle
-// of at most 8 samples, which a skip of a multiple of 840 goes round whole.
+// row settle it. An operator whose phase steps by whole quarter waves may
+// meet the boundary every second sample and never settle so; but its
+// state (the quarter its phase is in, its last two outputs) takes at most
+// 16 values, so its sign repeats in a cycle of at most 16 samples, a whole
+// number of the phase's own cycle of 1, 2 or 4. A skip of a multiple of
+// 1680 goes round every such cycle whole.
 
 #include "platform/fmdrv/opl_core_rest.h"
 
@@ -126,9 +129,9 @@ bool OffBoundary(uint32_t phase) { return ((phase >> 9) & 0x1FF) != 0; }
 bool SettlesInWindow(const opl3_chip& core, const opl3_slot& op, uint64_t skip, uint64_t window) {
   std::array<uint32_t, kVibratoSteps> steps{};
   for (unsigned v = 0; v < kVibratoSteps; ++v) steps[v] = PhaseStep(op, v, core.vibshift);
-  bool half_waves_only = true;
-  for (uint32_t step : steps) half_waves_only = half_waves_only && step == steps[0] && (step & 0x3FFFF) == 0;
-  if (half_waves_only) return skip % kSkipCycle == 0;
+  bool quarter_waves_only = true;
+  for (uint32_t step : steps) quarter_waves_only = quarter_waves_only && step == steps[0] && (step & 0x1FFFF) == 0;
+  if (quarter_waves_only) return skip % kSkipCycle == 0;
 
   const auto at = SamplesAtVibratoPositions(core, skip);
   uint32_t phase = op.pg_phase;

@@ -15,9 +15,9 @@ namespace fmdrv {
 // operator gives, which the chip can work out without running it.
 bool CoreIsQuiet(const opl3_chip& core);
 
-// A skip is a whole number of these samples: every cycle of 1 to 8 samples
-// goes round whole in it.
-constexpr uint64_t kSkipCycle = 840;
+// A skip is a whole number of these samples: every cycle of 1 to 8
+// samples, and every one of 12 or 16, goes round whole in it.
+constexpr uint64_t kSkipCycle = 1680;
 
 // The core's own samples that frames output samples generate, and where
 // its resampler stands after them.
