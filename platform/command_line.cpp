@@ -91,9 +91,9 @@ const char* const kHelpText =
     "  0      the editor ended, also after one of its own messages (such as\n"
     "         \"Datei nicht gefunden\")\n"
     "  2      an unknown option\n"
+    "  64     a KLANGFORMER_* setting it does not take\n"
     "  66     SONG names a file DOS cannot reach (a name that differs from\n"
     "         another only in case, or one that starts with a dot)\n"
-    "  64     a KLANGFORMER_* setting it does not take\n"
     "  74     a capture could not be written\n"
     "  N      \"Runtime error N\": a file error (2 not found, 5 access denied,\n"
     "         100 read past the end, 101 write not stored, ...)\n";
@@ -143,7 +143,9 @@ std::string SongArgument(const std::string& argument, std::string& song_folder) 
   // Held while its entries are read: a view nobody keeps (no change
   // notices, as in the web page) lives only as long as this pointer.
   const std::shared_ptr<const dos::DirectoryView> view = dos::ViewOfDirectory(folder);
-  if (Exists(dos::JoinHostPath(folder, file))) {
+  // A folder (".", "..") is no song: the program's open answers for it.
+  const std::string path = dos::JoinHostPath(folder, file);
+  if (!IsDirectory(path) && Exists(path)) {
     for (const dos::ViewEntry& entry : view->entries)
       if (entry.host_name == file) return entry.dos_name;
     // A twin of a name DOS sees, a hidden name, or one DOS has no name

@@ -195,6 +195,10 @@ TEST_F(ShellStartupTest, TheFileNamedIsTheFileOpened) {
       {"soundtrack_final", 0, "Datei nicht gefunden\n", ""},
       {".hidden.cmf", 66, "",
        "klangformer: .hidden.cmf: DOS cannot reach this file (DOS does not see names that start with a dot)\n"},
+      // A folder is no file DOS cannot reach: the program answers.
+      {".", 0, "Datei nicht gefunden\n", ""},
+      {"..", 0, "Datei nicht gefunden\n", ""},
+      {"dir/..", 0, "Datei nicht gefunden\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
