@@ -219,6 +219,22 @@ TEST_F(DosViewOfAFolder, AnAliasShownKeepsNamingItsFile) {
   EXPECT_EQ(FirstByteOpenedAs("SOUNDT~2.SBI"), '0');
 }
 
+// The file dialog may pass through many folders; the aliases of the one
+// the program works in stay, however many come after it.
+TEST_F(DosViewOfAFolder, TheWorkingFoldersAliasesOutlastAWalkThroughManyFolders) {
+  WriteHostFile("soundtrack_b.sbi", "b");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"SOUNDT~1.SBI"}));
+  for (int n = 0; n < 100; ++n) {
+    const std::string folder = "folder" + std::to_string(n);
+    std::filesystem::create_directory(folder);
+    dos::ViewOfDirectory(folder);
+    if (n % 10 == 0) Listing();  // the program looks at its own now and then
+  }
+  WriteHostFile("soundtrack_a.sbi", "a");  // before _b in byte order
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"SOUNDT~1.SBI", "SOUNDT~2.SBI"}));
+  EXPECT_EQ(FirstByteOpenedAs("SOUNDT~1.SBI"), 'b');
+}
+
 TEST_F(DosViewOfAFolder, AnAliasOpensTheFileItStandsFor) {
   WriteHostFile("soundtrack_final.cmf", "the song");
   WriteHostFile("ABC.SBI", "upper");

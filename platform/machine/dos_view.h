@@ -13,8 +13,9 @@
 // dot with blanks and dots dropped, letters upper-cased, each character
 // DOS refuses (a UTF-8 character counting as one) made '_', cut to leave
 // room for "~N"; then the first three such characters after the last dot
-// as the extension. N is the lowest number from 1 whose alias is no other
-// name DOS sees there; the long names take their numbers in byte order.
+// as the extension. In a directory's first view N is the lowest number
+// from 1 whose alias is no other name DOS sees there, the long names
+// taking their numbers in byte order; later views keep them (below).
 //
 // Once given, an alias stays with its file while the machine runs: a name
 // shown in the file dialog must reach the file it was shown for, even

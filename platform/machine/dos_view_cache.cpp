@@ -13,6 +13,7 @@
 // The aliases given in each directory are kept beside the views, also
 // where the host cannot watch, so that an alias keeps naming its file
 // (dos_view.h); a directory removed takes its aliases with it.
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,14 +67,27 @@ std::vector<KeptView> kept_views;
 // ViewOfDirectory, TakeNotices (a directory removed) and
 // ForgetDirectoryViews.
 using DirectoryIdentity = std::pair<dev_t, ino_t>;
-std::map<DirectoryIdentity, GivenAliases> given_aliases;
+struct AliasesOfADirectory {
+  GivenAliases given;
+  uint64_t used = 0;  // the lookup that last asked for them
+};
+std::map<DirectoryIdentity, AliasesOfADirectory> given_aliases;
+uint64_t alias_lookups = 0;
 
+// Past the most directories kept, the one asked for longest ago goes: the
+// program's own folder, asked for at every view, stays.
 GivenAliases& GivenAliasesOf(const struct stat& status) {
   const DirectoryIdentity identity{status.st_dev, status.st_ino};
   auto found = given_aliases.find(identity);
-  if (found != given_aliases.end()) return found->second;
-  if (given_aliases.size() >= kMostAliasDirectories) given_aliases.erase(given_aliases.begin());
-  return given_aliases[identity];
+  if (found == given_aliases.end()) {
+    if (given_aliases.size() >= kMostAliasDirectories)
+      given_aliases.erase(std::min_element(given_aliases.begin(), given_aliases.end(), [](const auto& a, const auto& b) {
+        return a.second.used < b.second.used;
+      }));
+    found = given_aliases.emplace(identity, AliasesOfADirectory{}).first;
+  }
+  found->second.used = ++alias_lookups;
+  return found->second.given;
 }
 
 #ifndef __EMSCRIPTEN__
