@@ -14,6 +14,12 @@ test('the page shows the desktop entry\'s icon, and every file it asks for is th
   const session = await Open();
   t.after(() => session.close());
   const page = await OpenPage(session);
+  // The browser asks for the tab's icon by itself, after the page has
+  // loaded (before the test fetches any).
+  for (let waited = 0; !page.requests.some((url) => url.includes('/icons/')) && waited < 5000; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.ok(page.requests.some((url) => url.includes('/icons/')), 'the browser asked for the icon');
   const icons = await page.evaluate(async () => {
     const out = [];
     for (const link of document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"]')) {
@@ -34,10 +40,5 @@ test('the page shows the desktop entry\'s icon, and every file it asks for is th
     assert.deepStrictEqual(bytes, fs.readFileSync(path.join(kDesktopIcons, String(side), 'klangformer.png')),
       icon.href + ' is the desktop\'s icon of ' + side + ' pixels');
   }
-  // The browser asks for the tab's icon by itself, after the page has loaded.
-  for (let waited = 0; !page.requests.some((url) => url.includes('/icons/')) && waited < 5000; waited += 50) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.ok(page.requests.some((url) => url.includes('/icons/')), 'the browser asked for the icon');
   assert.deepStrictEqual(page.missing, []);
 });
