@@ -245,9 +245,11 @@ TEST(BankFormats, EveryWrittenFormatGivesBackItsInstrumentsAndItsOwnBytes) {
         if (expected.name.size() <= room) {
           EXPECT_EQ(back.name, expected.name) << where << " #" << i + 1;
         } else {
-          // Cut, and where that meets another name, its end ~N.
+          // Cut, and where that meets another name, its end ~N (at most
+          // four of its characters).
           EXPECT_LE(back.name.size(), room) << where << " #" << i + 1;
           const std::string start = back.name.substr(0, back.name.find('~'));
+          EXPECT_GE(start.size() + 4, room) << where << " #" << i + 1 << ": " << back.name;
           EXPECT_EQ(expected.name.rfind(start, 0), 0u) << where << " #" << i + 1 << ": " << back.name;
         }
         EXPECT_EQ(back.drum_key, expected.drum_key) << where << " #" << i + 1;
