@@ -53,9 +53,13 @@ FileBytes WadLump(const std::string& wad_path, const std::string& lump) {
   return {};
 }
 
+// Empty when the package is not installed; an installed WAD without its
+// GENMIDI lump is a failure, not a skip.
 FileBytes FreedoomGenmidi() {
   if (!std::filesystem::exists(kFreedoomWad)) return {};
-  return WadLump(kFreedoomWad, "GENMIDI");
+  FileBytes lump = WadLump(kFreedoomWad, "GENMIDI");
+  if (lump.empty()) ADD_FAILURE() << kFreedoomWad << " holds no GENMIDI lump that can be read";
+  return lump;
 }
 
 // Where the OP2 layout keeps each register of a voice (16 bytes from the
@@ -225,7 +229,7 @@ TEST(ToolBankRealFiles, SbiloadsBanksReadAsTheirPlayerReadsThem) {
       expected[13] = name[31];
       EXPECT_EQ(Record(got.record), expected);
       std::string text(reinterpret_cast<const char*>(name), 25);
-      text.resize(text.find('\0'));
+      text.resize(std::min(text.find('\0'), text.size()));
       while (!text.empty() && text.back() == ' ') text.pop_back();
       EXPECT_EQ(got.name, text);
       const bool four = std::string(reinterpret_cast<const char*>(r), 4) == "4OP\x1A";
