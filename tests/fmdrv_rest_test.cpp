@@ -207,6 +207,7 @@ TEST_P(ResidentDriverRestAfter, APauseInTheMusicAsOnAChipThatNeverRests) {
       h.Render(kRate / 4);
       frames += kRate / 4;
     }
+    EXPECT_FALSE(h.driver.playing()) << "the music ended within its 100 s";
     h.Render(kRate * 2);
     EXPECT_EQ(h.Mismatches(), 0);
     if (pause >= 450) {
@@ -230,6 +231,7 @@ TEST_P(ResidentDriverRestAfter, ARestPassedByTheHostAsOnAChipThatNeverRests) {
     ASSERT_EQ(h.Play(), 0);
     while (h.driver.playing()) h.Render(kRate / 8);
     while (!h.driver.Resting() && h.driver.chip().sample_position() < uint64_t(kRate) * 1000) h.Render(kRate / 8);
+    ASSERT_TRUE(h.driver.Resting()) << "the note has died away";
     h.Pass(uint64_t(kRate) * 60 + uint64_t(round) * 777);
   }
   h.Render(kRate);
