@@ -162,8 +162,9 @@ test('the web page in chromium', async (t) => {
     await Pause(1000);
     const after = await Waits();
     const reads = after.timed + after.untimed + after.yields - (held.timed + held.untimed + held.yields);
-    // Each reading lists the folder and draws it again, the same pixels.
-    assert.ok(reads <= 5, reads + ' readings in a second of a held press');
+    // Each reading lists the folder and draws it again, the same pixels;
+    // with the pointer still, none comes (one late event aside).
+    assert.ok(reads <= 1, reads + ' readings in a second of a held press');
     assert.strictEqual(await page.evaluate(() => window.klangformer.frames), frames, 'the same pixels, no frame');
     await page.mouse.up();
     await FramesAfter(page, () => Click(page, kDialogCancel));
