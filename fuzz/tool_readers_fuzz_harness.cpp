@@ -196,12 +196,7 @@ void ReadAsBanks(const std::vector<uint8_t>& bytes) {
       if (!out->read(written, again).empty()) Broken("a writer's file is refused by its reader:", out->name);
       // Every instrument given is there, but for those a warning names as
       // left out (a drum of a key the format has no place for).
-      size_t left_out = 0;
-      const std::string left_out_end = kLeftOut;
-      for (const std::string& line : lost)
-        left_out += line.size() >= left_out_end.size() &&
-                    line.compare(line.size() - left_out_end.size(), left_out_end.size(), left_out_end) == 0;
-      if (UsedCount(again.instruments) + left_out != UsedCount(given))
+      if (UsedCount(again.instruments) + LeftOutCount(lost) != UsedCount(given))
         Broken("a written bank holds other instruments:", out->name);
       std::vector<uint8_t> rewritten;
       std::vector<std::string> lost_again;

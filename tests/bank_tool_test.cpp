@@ -554,6 +554,11 @@ TEST_F(ToolBankTest, DrumsReadsAnHmiBankAsADrumBank) {
   ProgramRun import = Bank({"import", "SMALL.CMF", "1", "DRUM.BNK", "--drums", "-o", "D.CMF"});
   ASSERT_EQ(import.exit_code, 0) << import.errors;
   EXPECT_EQ(ReadFileBytes(Path("D.CMF"))[0x28 + 13], 50) << "the drum's note, in the song's MIDI note";
+  // A bank that places drums at their keys has no place for a drum of none.
+  ProgramRun tmb = Bank({"convert", "DRUM.BNK", "D.TMB", "--drums"});
+  EXPECT_TRUE(Has(tmb.output, "DRUM.BNK: 0 instruments written to D.TMB")) << tmb.output;
+  EXPECT_TRUE(Has(tmb.errors, "instrument 1 (snare): a drum of no key (a TMB bank places each drum at its key)"))
+      << tmb.errors;
   for (const char* file : {"STD.BNK", "SMALL.CMF"}) {
     ProgramRun refused = Bank({"list", file, "--drums"});
     EXPECT_EQ(refused.exit_code, 1) << file;

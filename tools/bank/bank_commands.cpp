@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "tools/bank/formats/cmf_format.h"
 #include "tools/bank/formats/ibk_format.h"
 #include "tools/bank/formats/sbi_format.h"
+#include "tools/bank/formats/write_losses.h"
 #include "tools/bank/ibk_bank.h"
 #include "tools/bank/instrument_choice.h"
 #include "tools/bank/instrument_names.h"
@@ -374,6 +376,7 @@ int ConvertCommand(const Arguments& arguments) {
   for (const std::string& line : lost) Warn(out_path + ": " + line);
   size_t used = 0;
   for (const BankInstrument& instrument : instruments) used += instrument.empty ? 0 : 1;
+  used -= std::min(used, LeftOutCount(lost));
   Say(in_path + ": " + tools::Counted(used, "instrument") + " written to " + out_path + " (" + out_format->description +
       ")");
   return 0;

@@ -56,7 +56,12 @@ std::string Write(const std::vector<BankInstrument>& all, std::vector<uint8_t>& 
       }
       slots[next_melodic++] = int(i);
     } else if (!all[i].empty) {
-      const size_t slot = kMelodic + size_t(all[i].drum_key & 0x7F);
+      if (all[i].drum_key < 0 || all[i].drum_key > 127) {
+        lost.push_back(InstrumentLabel(i, all[i]) + ": a drum of no key (a TMB bank places each drum at its key)" +
+                       kLeftOut);
+        continue;
+      }
+      const size_t slot = kMelodic + size_t(all[i].drum_key);
       if (slots[slot] >= 0) {
         lost.push_back(InstrumentLabel(i, all[i]) + ": a second drum for key " + std::to_string(all[i].drum_key) +
                        kLeftOut);

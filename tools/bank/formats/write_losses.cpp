@@ -22,6 +22,14 @@ const char* ByteMeaning(int byte) {
 
 }  // namespace
 
+size_t LeftOutCount(const std::vector<std::string>& lost) {
+  const std::string end = kLeftOut;
+  size_t count = 0;
+  for (const std::string& line : lost)
+    count += line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+  return count;
+}
+
 std::string InstrumentLabel(size_t index, const BankInstrument& instrument) {
   std::string label = "instrument " + std::to_string(index + 1);
   if (!instrument.name.empty()) label += " (" + bank_bytes::PrintableName(instrument.name) + ")";

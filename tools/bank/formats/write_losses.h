@@ -12,6 +12,8 @@
 // A writer's line for an instrument it leaves out ends in this: nothing
 // of the instrument's own (its name) can end a line.
 constexpr char kLeftOut[] = ", left out";
+// The instruments lost names as left out: each such line names one.
+size_t LeftOutCount(const std::vector<std::string>& lost);
 
 // "instrument 3 (piano)": index is 0-based, the label 1-based.
 std::string InstrumentLabel(size_t index, const BankInstrument& instrument);
