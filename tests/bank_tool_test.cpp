@@ -358,6 +358,10 @@ TEST_F(ToolBankTest, ConvertWritesTheFormatTheNameOrToAsksForAndNamesWhatItDrops
         "  beyond the record: second voice (operators 3-4, feedback byte 4, note offset 0)",
         "\"Bass Drum\": 92 65 4A 8F F2 32 27 B7 02 03 04 00 0C 3C 00 00", "drum for key 35"})
     EXPECT_TRUE(Has(listed.output, part)) << part << "\n" << listed.output;
+  // A single OPLI instrument takes its note offset as a WOPL's entry does.
+  ProgramRun opli = Bank({"convert", "GENMIDI.OP2:piano one", "one.opli"});
+  ASSERT_EQ(opli.exit_code, 0) << opli.errors;
+  EXPECT_TRUE(Has(Bank({"list", "one.opli"}).output, "\"Piano One\": 91 64 45 88 F1 22 26 A7 01 02 03 00 11"));
   const auto wopl_bytes = ReadFileBytes(Path("gm.wopl"));
   EXPECT_EQ(wopl_bytes[19 + 2 * 34 + 66 + 39], 0x02) << "instrument 2 is a pseudo four-operator one";
   ProgramRun back = Bank({"convert", "gm.wopl", "back.op2"});

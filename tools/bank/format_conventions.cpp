@@ -1,10 +1,12 @@
-// What a conversion between OP2 and WOPL changes.
+// What a conversion between OP2 and WOPL or OPLI changes.
 
 #include "tools/bank/format_conventions.h"
 
 #include <algorithm>
 
 #include "tools/bank/formats/op2_format.h"
+#include "tools/bank/formats/opli_format.h"
+#include "tools/bank/formats/wopl_format.h"
 #include "tools/bank/formats/write_losses.h"
 
 namespace {
@@ -17,7 +19,11 @@ constexpr int kDmxOctave = 12;
 // What a format's note offset in byte 12 takes to be a WOPL's.
 int ToWoplNotes(const BankFormat& format) { return &format == &kOp2Format ? kDmxOctave : 0; }
 
-bool TakesNoteOffsets(const BankFormat& format) { return &format == &kOp2Format || format.put_settings; }
+// The formats whose byte 12 is a note offset: a GENMIDI's, and a WOPL's
+// (banks and single OPLI instruments alike).
+bool TakesNoteOffsets(const BankFormat& format) {
+  return &format == &kOp2Format || &format == &kWoplFormat || &format == &kOpliFormat;
+}
 
 void Move(uint8_t& offset, int by, size_t index, const BankInstrument& instrument, std::vector<std::string>& lost) {
   const int moved = int(int8_t(offset)) + by;
