@@ -69,8 +69,8 @@ enum PageEvent {
 };
 // Their names as the page queues them, by number.
 constexpr const char* kPageEventNames[] = {
-    "", "pointer", "keyName", "character", "close", "exposed", "songPlayOrStop", "songKeep", "keyUp", "keysLost",
-    "midiMessage",
+    "",         "pointer", "keyName",  "character",   "close", "exposed", "songPlayOrStop",
+    "songKeep", "keyUp",   "keysLost", "midiMessage",
 };
 static_assert(std::size(kPageEventNames) == kMidiMessage + 1, "a name for every kind");
 

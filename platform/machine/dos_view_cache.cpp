@@ -13,7 +13,6 @@
 // The aliases given in each directory are kept beside the views, also
 // where the host cannot watch, so that an alias keeps naming its file
 // (dos_view.h); a directory removed takes its aliases with it.
-#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <sys/inotify.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <utility>
@@ -81,9 +81,8 @@ GivenAliases& GivenAliasesOf(const struct stat& status) {
   auto found = given_aliases.find(identity);
   if (found == given_aliases.end()) {
     if (given_aliases.size() >= kMostAliasDirectories)
-      given_aliases.erase(std::min_element(given_aliases.begin(), given_aliases.end(), [](const auto& a, const auto& b) {
-        return a.second.used < b.second.used;
-      }));
+      given_aliases.erase(std::min_element(given_aliases.begin(), given_aliases.end(),
+                                           [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
     found = given_aliases.emplace(identity, AliasesOfADirectory{}).first;
   }
   found->second.used = ++alias_lookups;
